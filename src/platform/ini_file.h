@@ -1,0 +1,61 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace qrv {
+
+// The framework's whole-number conversion: optional leading blanks, optional sign, decimal digits or
+// hex digits after "$", "0x" or "0X"; nothing may follow; 32-bit overflow fails. "$FFFFFFFF" is -1
+// (hex is taken as an unsigned 32-bit pattern). Returns nullopt when the text is not such a number.
+std::optional<int32_t> ParseIniInteger(std::string_view text);
+
+// Raised when a write cannot be done. what() is exactly "Unable to write to <path>".
+class IniWriteError : public std::runtime_error {
+public:
+    explicit IniWriteError(const std::filesystem::path& file);
+
+protected:
+    IniWriteError(const std::filesystem::path& file, std::string_view reason);
+};
+
+// Raised when a section, key or value holds CR or LF (it would forge other lines); the file is left
+// untouched.
+class IniLineBreakError : public IniWriteError {
+public:
+    explicit IniLineBreakError(const std::filesystem::path& file);
+};
+
+// A private-profile INI file, read and written the way users' hand-edited files expect: see the rules in
+// ini_file.cpp. Names match ignoring ASCII case; texts are UTF-8 bytes.
+class IniFile {
+public:
+    explicit IniFile(std::filesystem::path file);
+
+    const std::filesystem::path& FileName() const { return file_; }
+
+    // Every call reads the file afresh; nothing is cached. Missing or unreadable file, missing section or
+    // key -> the default. An empty value reads as empty text.
+    std::string ReadString(std::string_view section, std::string_view key, std::string_view def) const;
+    int32_t ReadInteger(std::string_view section, std::string_view key, int32_t def) const;
+    bool ReadBool(std::string_view section, std::string_view key, bool def) const;  // number != 0
+
+    // Every write reaches the disk at once, atomically (temporary file in the same folder, then rename),
+    // keeping every other byte of the file; writing the value already there leaves the file untouched.
+    // Throws IniWriteError when the write cannot be done.
+    void WriteString(std::string_view section, std::string_view key, std::string_view value);
+    void WriteInteger(std::string_view section, std::string_view key, int32_t value);  // decimal
+    void WriteBool(std::string_view section, std::string_view key, bool value);        // "1" / "0"
+
+    // True when something other than a folder exists under the file's name.
+    bool FileExists() const;
+
+private:
+    std::filesystem::path file_;
+};
+
+}  // namespace qrv

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace qrv {
+
+// The string resources (RT_STRING) of one Windows library file, read without the Windows loader so that
+// language packs built for Windows work unchanged. Every offset in the file is checked: a broken file
+// either does not load or simply lacks texts.
+class StringTable {
+public:
+    // Larger files are refused; language packs are a few kilobytes.
+    static constexpr std::size_t kMaxFileBytes = 16u << 20;
+
+    // nullopt when the bytes are not a loadable PE image (PE32 or PE32+) or exceed kMaxFileBytes. A valid
+    // image without resources or without string tables loads and has no strings.
+    static std::optional<StringTable> FromBytes(std::span<const uint8_t> bytes);
+    // nullopt when the file cannot be read, is not a regular file or exceeds kMaxFileBytes.
+    static std::optional<StringTable> FromFile(const std::filesystem::path& file);
+
+    // The whole text of string id; empty when absent. Of the languages a block exists in, the first in
+    // directory order is used, as one block holds the texts of 16 ids together.
+    std::u16string Load(uint32_t id) const;
+
+private:
+    struct Extent {
+        std::size_t offset = 0;
+        std::size_t size = 0;
+    };
+
+    std::vector<uint8_t> bytes_;
+    std::map<uint16_t, Extent> blocks_;  // block id -> its data within bytes_
+};
+
+}  // namespace qrv

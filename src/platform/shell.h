@@ -1,0 +1,54 @@
+#pragma once
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace qrv {
+
+enum class BoxIcon { Error, Warning, Information };
+
+struct ScreenPoint {
+    int x = 0;
+    int y = 0;
+};
+
+struct HttpRequest {
+    std::string url;
+    std::vector<std::string> headers;  // "Name: value"
+    std::string userAgent;
+    int timeoutSeconds = 5;
+};
+
+struct HttpResponse {
+    bool ok = false;          // a body arrived with a success status
+    std::string body;         // raw bytes
+    std::string errorText;    // the failure, in words, when !ok
+};
+
+// Everything that leaves the process, waits or asks the user goes through here, so that
+// the core runs without a display and tests answer every question in advance.
+class Shell {
+public:
+    virtual ~Shell() = default;
+
+    // Modal box with one OK button. The text is 8-bit store text.
+    virtual void MessageBox(const std::string& text, BoxIcon icon) = 0;
+    // Open-file dialog; nullopt when cancelled.
+    virtual std::optional<std::u16string> OpenFileDialog(const std::filesystem::path& initialFolder,
+                                                         const std::u16string& filter) = 0;
+    // Shows a pop-up menu of the given captions (hidden items are empty optionals) at a point in the
+    // main window's client coordinates; returns the chosen item's index, or -1.
+    virtual int PopupMenu(const std::vector<std::optional<std::u16string>>& items, ScreenPoint clientPoint) = 0;
+    virtual void ClearClipboard() = 0;
+    virtual void SetClipboardText(const std::string& text) = 0;
+    virtual void OpenUrl(const std::string& url) = 0;
+    virtual bool StartProgram(const std::filesystem::path& program) = 0;
+    virtual void Wait(int ms) = 0;  // blocks the user interface
+    virtual bool Connected() = 0;
+    virtual HttpResponse HttpGet(const HttpRequest& request) = 0;
+    virtual void EndProgram() = 0;  // ends at once, no close handler
+};
+
+}  // namespace qrv

@@ -1,0 +1,116 @@
+#include "app/main_form.h"
+#include "plugins/u_plug_msg.h"
+#include "platform/text.h"
+#include "training/letter_compare.h"
+
+namespace qrv {
+
+namespace {
+
+Rgb CellFontColour(LetterColour verdict) {
+    switch (verdict) {
+        case LetterColour::Green: return colour::Green;
+        case LetterColour::Red: return colour::Red;
+        default: return colour::Blue;  // a letter past the translation, or no letter at all
+    }
+}
+
+}  // namespace
+
+int Tf_main::CurrentEntryIndex() const {
+    return backtrain.checked ? BackIndex : CurrentIndex;
+}
+
+void Tf_main::okbtnClick() {
+    if (TestMode) return;
+    if (CurrentIndex != 0) CheckAnswer();
+}
+
+void Tf_main::iwordKeyDown(int key) {
+    if (key != kKeyEnter) return;
+    if (TestMode) {
+        CheckAnswer();
+        return;
+    }
+    if (CurrentIndex == 0) return;
+    env_.shell.ClearClipboard();
+    CheckAnswer();
+}
+
+bool Tf_main::iwordKeyPress(char16_t ch) {
+    if (ch < u'0' || ch > u'9') return true;
+    TrySetFocus(iword);
+    return false;
+}
+
+void Tf_main::CheckAnswer() {
+    if (TestMode) return;  // the test module hears of the answer instead
+    const int entry = CurrentEntryIndex();
+    const std::u16string answer = iword.text;
+    const std::u16string translation = Lists.Translation(entry);
+    ClearLetterCells();
+    if (answer.empty() && !translation.empty()) {
+        ShowNotice(69, 1);
+        iword.SetText(u"");
+    }
+    if (!answer.empty() && translation.empty()) {
+        ShowNotice(70, 1);
+        iword.SetText(u"");
+    }
+    if (!iword.text.empty() && !translation.empty()) {
+        if (entry >= 1 && entry <= BaseLists::kSlots) AnswerList[entry] = ToStore(answer);
+        if (answer == translation) {
+            ++Counters.CorrectWords;
+            Counters.CorrectLetters += static_cast<int32_t>(translation.size());
+            if (!blocknotif.checked) ShowNotice(71, 3);
+            Advance();
+        } else {
+            CountWrongAnswer(answer, translation);
+            if (reinput.checked) {
+                iword.SetText(u"");
+                --Counters.IncorrectWords;
+            } else {
+                Advance();
+            }
+        }
+    }
+    EndOfBase();
+}
+
+void Tf_main::CountWrongAnswer(const std::u16string& answer, const std::u16string& translation) {
+    ++Counters.IncorrectWords;
+    if (!blocknotif.checked) ShowNotice(72, 2);
+    const LetterVerdict verdict = CompareLetters(answer, translation);
+    for (int i = 0; i < kLetterCells; ++i) {
+        const LetterCell& cell = verdict.cells[i];
+        ExpectedLetters[i] = cell.expected;
+        TypedLetters[i] = cell.typed;
+        Panel(i + 1).text = FromStore(cell.typed);
+        Panel(i + 1).font.colour = CellFontColour(cell.colour);
+    }
+    Counters.CorrectLetters += verdict.correct;
+    Counters.IncorrectLetters += verdict.incorrect;
+}
+
+void Tf_main::Advance() {
+    if (backtrain.checked ? BackIndex == 0 : CurrentIndex == WordCountN() + 1) return;
+    // Emptying the answer field closes every advance, even when telling the plug-ins fails.
+    struct EmptyAnswerOnExit {
+        Control& field;
+        ~EmptyAnswerOnExit() { field.SetText(u""); }
+    } emptyAnswer{iword};
+    if (!backtrain.checked) {
+        word.text = Lists.Word(CurrentIndex + 1);
+        SendTrInfotoPlug();
+        ++CurrentIndex;
+        SendPlugMsg(PM_ANSWER_CHECKED);
+    } else {
+        word.text = Lists.Word(BackIndex - 1);
+        ++CurrentIndex;
+        SendTrInfotoPlug();
+        --BackIndex;
+        SendPlugMsg(PM_ANSWER_CHECKED);
+    }
+}
+
+}  // namespace qrv

@@ -1,0 +1,98 @@
+#include "training/base_file.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "platform/text.h"
+
+namespace qrv {
+namespace {
+
+// Hands out the lines of the data one after another; past the end every line is empty.
+class BaseLineReader {
+public:
+  explicit BaseLineReader(std::string_view data) : rest_(data) {}
+
+  std::u16string NextLine() {
+    const size_t lineFeed = rest_.find('\n');
+    const std::string_view raw = rest_.substr(0, lineFeed);
+    rest_.remove_prefix(lineFeed == std::string_view::npos ? rest_.size() : lineFeed + 1);
+    return DecodeBaseLine(WithoutCarriageReturns(raw));
+  }
+
+private:
+  // The CR of a CRLF belongs to the line end and a lone CR is dropped, so every CR goes.
+  std::string_view WithoutCarriageReturns(std::string_view raw) {
+    if (raw.find('\r') == std::string_view::npos) return raw;
+    scratch_.assign(raw);
+    scratch_.erase(std::remove(scratch_.begin(), scratch_.end(), '\r'), scratch_.end());
+    return scratch_;
+  }
+
+  std::string_view rest_;
+  std::string scratch_;
+};
+
+struct BaseEntry {
+  std::u16string word;
+  std::u16string transcription;
+  std::u16string translation;
+
+  bool IsEmpty() const { return word.empty() && transcription.empty() && translation.empty(); }
+};
+
+BaseEntry ReadEntry(BaseLineReader& reader) {
+  BaseEntry entry;
+  entry.word = reader.NextLine();
+  entry.transcription = reader.NextLine();
+  entry.translation = reader.NextLine();
+  return entry;
+}
+
+}  // namespace
+
+const std::u16string& BaseLists::At(const List& list, int slot) {
+  static const std::u16string kEmpty;
+  return slot >= 1 && slot <= kSlots ? list[slot] : kEmpty;
+}
+
+const std::u16string& BaseLists::Word(int slot) const { return At(words_, slot); }
+const std::u16string& BaseLists::Transcription(int slot) const { return At(transcriptions_, slot); }
+const std::u16string& BaseLists::Translation(int slot) const { return At(translations_, slot); }
+
+void BaseLists::Store(int slot, std::u16string word, std::u16string transcription, std::u16string translation) {
+  if (slot < 1 || slot > kSlots) return;
+  words_[slot] = std::move(word);
+  transcriptions_[slot] = std::move(transcription);
+  translations_[slot] = std::move(translation);
+}
+
+BaseReadResult ReadBaseEntries(std::string_view data, BaseLists& lists) {
+  BaseLineReader reader(data);
+  BaseReadResult result;
+  for (int slot = 1; slot <= BaseLists::kSlots; ++slot) {
+    BaseEntry entry = ReadEntry(reader);
+    const bool terminator = entry.IsEmpty();
+    lists.Store(slot, std::move(entry.word), std::move(entry.transcription), std::move(entry.translation));
+    if (terminator) return result;
+    result.entriesRead = slot;
+  }
+  result.leftOut = !ReadEntry(reader).IsEmpty();
+  return result;
+}
+
+int64_t CountBaseLines(std::string_view data) {
+  int64_t lineEnds = 0;
+  for (size_t i = 0; i < data.size(); ++i) {
+    if (data[i] == '\n') {
+      ++lineEnds;
+    } else if (data[i] == '\r') {
+      ++lineEnds;
+      if (i + 1 < data.size() && data[i + 1] == '\n') ++i;
+    }
+  }
+  const bool endsWithLineEnd = !data.empty() && (data.back() == '\n' || data.back() == '\r');
+  return lineEnds + (data.empty() || endsWithLineEnd ? 0 : 1);
+}
+
+}  // namespace qrv

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace qrv {
+
+// The three parallel lists of a loaded base, slots 1..300. They live for the whole run: loading another
+// base overwrites only the slots it reads. Reading slot 0 or a slot above 300 gives empty text (the
+// passes ask for those at their ends); nothing can be written outside 1..300.
+class BaseLists {
+public:
+  static constexpr int kSlots = 300;
+
+  const std::u16string& Word(int slot) const;
+  const std::u16string& Transcription(int slot) const;
+  const std::u16string& Translation(int slot) const;
+
+  // Ignores slots outside 1..300.
+  void Store(int slot, std::u16string word, std::u16string transcription, std::u16string translation);
+
+private:
+  using List = std::array<std::u16string, kSlots + 1>;  // index 0 is never written
+  static const std::u16string& At(const List& list, int slot);
+
+  List words_;
+  List transcriptions_;
+  List translations_;
+};
+
+struct BaseReadResult {
+  int entriesRead = 0;   // entries stored in slots 1..entriesRead before the terminating empty entry
+  bool leftOut = false;  // a non-empty entry followed slot 300 and was not stored
+};
+
+// Reads entries of three lines (word, transcription, translation) into slots 1, 2, ...
+// Lines end with CRLF or LF; a CR not followed by LF is dropped from the line; each line is decoded by
+// DecodeBaseLine; the end of the data reads as empty lines. Stops after storing the first entry whose
+// three lines are all empty: that terminator goes into slot entriesRead + 1, unless 300 entries filled
+// the lists. Slots above the ones written keep what they held.
+BaseReadResult ReadBaseEntries(std::string_view data, BaseLists& lists);
+
+// Line count behind the entry count: a line ends at CR, LF or CRLF; a last line without a line end
+// counts; a line end at the very end adds no empty line; empty data has 0 lines. Unlike the reader it
+// does not stop at an empty entry.
+int64_t CountBaseLines(std::string_view data);
+
+}  // namespace qrv

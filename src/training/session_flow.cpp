@@ -1,0 +1,167 @@
+#include "app/main_form.h"
+#include "plugins/u_plug_msg.h"
+#include "platform/text.h"
+#include "stats/stats_form.h"
+
+namespace qrv {
+
+int Tf_main::DisplayEntryIndex() const {
+    if (!backtrain.checked) return CurrentIndex;
+    return CurrentIndex == 1 ? WordCountN() : BackIndex;
+}
+
+std::u16string Tf_main::CounterText() const {
+    return u"\u2116" + IntToText(CurrentIndex) + u":";
+}
+
+std::u16string Tf_main::ClockText() const {
+    return IntToText(ClockHours) + u":" + IntToText(ClockMinutes) + u":" + IntToText(ClockSeconds);
+}
+
+std::u16string Tf_main::WordTallyText() const {
+    const int64_t total = int64_t{Counters.CorrectWords} + Counters.IncorrectWords;
+    return LanguageText(78) + u" " + IntToText(Counters.CorrectWords) + u"   " + LanguageText(79) + u" " +
+           IntToText(Counters.IncorrectWords) + u"   " + LanguageText(80) + u" " + IntToText(total);
+}
+
+void Tf_main::iwordChange() {
+    trword.text.clear();
+}
+
+void Tf_main::showbtnClick() {
+    trword.text = Lists.Translation(DisplayEntryIndex());
+    Timer2.Restart(hidetr_ud.UpDownPosition() * 1000);
+}
+
+void Tf_main::Timer2Timer() {
+    if (TestMode) return;
+    trword.text.clear();
+}
+
+void Tf_main::Timer3Timer() {
+    if (TestMode) return;
+    if (CurrentIndex != 0 && auchword.checked) CheckAnswer();
+}
+
+void Tf_main::Timer4Timer() {
+    if (TestMode) return;
+    lbl_counter.text = CounterText();
+    if (showtrs.checked) {
+        if (CurrentIndex == 0) {
+            trscr.text.clear();
+        } else {
+            word.text = Lists.Word(DisplayEntryIndex());
+            trscr.text = Lists.Transcription(DisplayEntryIndex());
+        }
+    }
+    copytobuf_t.enabled = !trword.text.empty();
+}
+
+void Tf_main::Timer6Timer() {
+    if (TestMode) return;
+    statbar.panels[0] = WordTallyText();
+}
+
+void Tf_main::Timer7Timer() {
+    if (!BaseFileName.empty()) {
+        if (++ClockSeconds == 60) {
+            ClockSeconds = 0;
+            if (++ClockMinutes == 60) {
+                ClockMinutes = 0;
+                ++ClockHours;
+            }
+        }
+    }
+    timer.text = ClockText();
+}
+
+void Tf_main::ArmAutoChange() {
+    Timer3.SetEnabled(true);
+    Timer3.Restart(chafter_ud.UpDownPosition() * 1000);
+}
+
+void Tf_main::DisarmAutoChange() {
+    Timer3.SetEnabled(false);
+    Timer3.SetInterval(0);
+}
+
+void Tf_main::RestartTrainingClock() {
+    Timer7.SetEnabled(false);
+    env_.shell.Wait(200);
+    timer.text = u"0:0:0";
+    Timer7.SetEnabled(true);
+    ClockHours = ClockMinutes = ClockSeconds = 0;
+}
+
+void Tf_main::resetbtnClick() {
+    if (TestMode || CurrentIndex == 0) return;
+    word.text.clear();
+    trscr.text.clear();
+    trword.text.clear();
+    CurrentIndex = 1;
+    // The pass starts again from its first position, whichever way it runs.
+    if (backtrain.checked) BackIndex = WordCountN();
+    RestartTrainingClock();
+    SwitchControls();
+    SendPlugMsg(PM_TRAINING_RESET);
+    if (!BaseFileName.empty()) {
+        if (auchword.checked)
+            ArmAutoChange();
+        else
+            DisarmAutoChange();
+    }
+    ClearLetterCells();
+    Counters = {};
+    if (iword.text.empty()) {
+        openbase();
+        servbar.text.clear();
+        CheckAnswer();
+    }
+    iword.enabled = true;
+    iword.SetText(u"");
+    servbar.text.clear();
+}
+
+void Tf_main::fintrainClick() {
+    if (TestMode) return;
+    BaseFileName.clear();
+    word.text.clear();
+    iword.SetText(u"");
+    trscr.text.clear();
+    trword.text.clear();
+    servbar.text.clear();
+    CurrentIndex = 0;
+    Counters = {};
+    DisarmAutoChange();
+    SwitchControls();
+    Timer7.SetEnabled(false);
+    timer.text = u"0:0:0";
+    ClearLetterCells();
+    if (!remopbase.checked) basename.text = LanguageText(32);
+    SwitchControls();
+    SendPlugMsg(PM_TRAINING_STOPPED);
+}
+
+void Tf_main::EndOfBase() {
+    if (TestMode) return;
+    const bool passDone = backtrain.checked ? BackIndex == 0 : CurrentIndex == WordCountN() + 1;
+    if (!passDone) return;
+    ShowNotice(73, 1);
+    Timer7.SetEnabled(false);
+    SendPlugMsg(PM_BASE_DONE);
+    iword.SetText(u"");
+    CurrentIndex = 0;
+    if (f_stats) f_stats->ShowRefilled();
+}
+
+void Tf_main::copytobuf_wClick() {
+    env_.shell.ClearClipboard();
+    env_.shell.SetClipboardText(ToStore(word.text));
+}
+
+void Tf_main::copytobuf_tClick() {
+    env_.shell.ClearClipboard();
+    env_.shell.SetClipboardText(ToStore(trword.text));
+}
+
+}  // namespace qrv

@@ -1,0 +1,42 @@
+#pragma once
+#include <QPoint>
+
+#include "app/application.h"
+#include "ui/stats_window.h"
+#include "ui/widget_binder.h"
+
+class QWidget;
+
+namespace qrv {
+
+// The main window f_main: its widgets come from the model, its events go to Tf_main's handlers.
+class MainWindow {
+public:
+    explicit MainWindow(Application& app);
+    MainWindow(const MainWindow&) = delete;
+    MainWindow& operator=(const MainWindow&) = delete;
+
+    QWidget* Widget() const;
+    QWidget* StatsWidget() const;
+    QWidget* WidgetOf(const Control& control) const;
+
+    // The window is shown: the form's show handler runs and both windows are drawn.
+    void Show();
+    // Copies the model of both windows into the widgets, then moves the focus where the model asks.
+    void Render();
+
+private:
+    void Run(const std::function<void()>& handler);
+    void ConnectClicks();
+    void ConnectKeys();
+    void ConnectMenus();
+    void PopUpCopyMenu(const Control& panel, const MenuItem& item, void (Tf_main::*handler)(), QPoint point);
+    void ApplyFocus();
+
+    Tf_main& main_;
+    WidgetBinder binder_;
+    StatsWindow stats_;
+    const Control* lastFocus_ = nullptr;
+};
+
+}  // namespace qrv

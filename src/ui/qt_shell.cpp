@@ -1,0 +1,91 @@
+#include "ui/qt_shell.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QMenu>
+#include <QMessageBox>
+#include <QUrl>
+
+namespace qrv {
+
+namespace {
+
+QMessageBox::Icon QtIcon(BoxIcon icon) {
+    switch (icon) {
+        case BoxIcon::Error: return QMessageBox::Critical;
+        case BoxIcon::Warning: return QMessageBox::Warning;
+        case BoxIcon::Information: return QMessageBox::Information;
+    }
+    return QMessageBox::NoIcon;
+}
+
+// One filter entry: the description, with the mask in brackets unless the description shows it already.
+QString FilterEntry(const QString& description, const QString& mask) {
+    QString patterns = mask;
+    patterns.replace(QChar(u';'), QChar(u' '));
+    if (description.contains(QStringLiteral("(") + mask + QStringLiteral(")")) ||
+        description.contains(QStringLiteral("(") + patterns + QStringLiteral(")")))
+        return description;
+    return description + QStringLiteral(" (") + patterns + QStringLiteral(")");
+}
+
+}  // namespace
+
+QString QtFileFilter(const std::u16string& filter) {
+    const QStringList parts = QString::fromStdU16String(filter).split(QChar(u'|'));
+    QStringList entries;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) entries << FilterEntry(parts[i], parts[i + 1]);
+    return entries.join(QStringLiteral(";;"));
+}
+
+QWidget* QtShell::ShownMainWindow() const {
+    return mainWindow_ && mainWindow_->isVisible() ? mainWindow_.data() : nullptr;
+}
+
+void QtShell::MessageBox(const std::string& text, BoxIcon icon) {
+    QMessageBox box(QtIcon(icon), QCoreApplication::applicationName(), QString::fromStdString(text), QMessageBox::Ok,
+                    ShownMainWindow());
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+}
+
+std::optional<std::u16string> QtShell::OpenFileDialog(const std::filesystem::path& initialFolder,
+                                                      const std::u16string& filter) {
+    const QString chosen = QFileDialog::getOpenFileName(ShownMainWindow(), QString(),
+                                                        QString::fromStdString(initialFolder.string()),
+                                                        QtFileFilter(filter));
+    if (chosen.isEmpty()) return std::nullopt;
+    return chosen.toStdU16String();
+}
+
+int QtShell::PopupMenu(const std::vector<std::optional<std::u16string>>& items, ScreenPoint clientPoint) {
+    QMenu menu(mainWindow_);
+    for (size_t i = 0; i < items.size(); ++i)
+        if (items[i]) menu.addAction(QString::fromStdU16String(*items[i]))->setData(static_cast<int>(i));
+    if (menu.isEmpty()) return -1;
+    const QPoint point(clientPoint.x, clientPoint.y);
+    const QAction* chosen = menu.exec(mainWindow_ ? mainWindow_->mapToGlobal(point) : point);
+    return chosen ? chosen->data().toInt() : -1;
+}
+
+void QtShell::ClearClipboard() {
+    QGuiApplication::clipboard()->clear();
+}
+
+void QtShell::SetClipboardText(const std::string& text) {
+    QGuiApplication::clipboard()->setText(QString::fromStdString(text));
+}
+
+void QtShell::OpenUrl(const std::string& url) {
+    QDesktopServices::openUrl(QUrl(QString::fromStdString(url), QUrl::TolerantMode));
+}
+
+void QtShell::EndProgram() {
+    ended_ = true;
+    for (QWidget* window : QApplication::topLevelWidgets()) window->hide();
+    QCoreApplication::exit(0);
+}
+
+}  // namespace qrv

@@ -1,0 +1,630 @@
+#include "ui/widget_binder.h"
+
+#include <algorithm>
+#include <optional>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QToolButton>
+
+namespace qrv {
+
+namespace {
+
+enum class Role { Window, PageControl, Page, Plain };
+
+// Tabs drawn as buttons 90 x 40, two pixels apart, over a borderless page area.
+constexpr const char* kTabStyle =
+    "QTabBar::tab { width: 88px; height: 38px; margin: 2px 2px 2px 0px; padding: 0px;"
+    "  border: 1px solid #8c8c8c; border-radius: 3px;"
+    "  background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #fdfdfd, stop:1 #dcdcdc); }"
+    "QTabBar::tab:hover { border-color: #3c7fb1; }"
+    "QTabBar::tab:selected { border-color: #3c7fb1;"
+    "  background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #cfe4f7, stop:1 #a9cdee); }";
+
+// The key preview's filter on the whole application, kept apart from the binder's own widget filter.
+class FunctionFilter : public QObject {
+public:
+    explicit FunctionFilter(std::function<bool(QObject*, QEvent*)> filter, QObject* parent)
+        : QObject(parent), filter_(std::move(filter)) {}
+    bool eventFilter(QObject* watched, QEvent* event) override { return filter_(watched, event); }
+
+private:
+    std::function<bool(QObject*, QEvent*)> filter_;
+};
+
+QString ToQt(const std::u16string& text) {
+    return QString::fromStdU16String(text);
+}
+
+// A carriage return separates the lines of a caption.
+QString CaptionText(const std::u16string& text) {
+    QString caption = ToQt(text);
+    caption.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    caption.replace(QChar(u'\r'), QChar(u'\n'));
+    return caption;
+}
+
+// The Windows font families of the forms, drawn with DejaVu Sans (Cyrillic and IPA included).
+QString FamilyOnLinux(const std::string& family) {
+    if (family == "Tahoma" || family == "MS Sans Serif" || family == "Lucida Sans Unicode")
+        return QStringLiteral("DejaVu Sans");
+    return QString::fromStdString(family);
+}
+
+QFont ToQtFont(const Font& font) {
+    QFont qtFont(FamilyOnLinux(font.family));
+    if (font.points > 0) qtFont.setPointSize(font.points);
+    qtFont.setBold(font.bold);
+    qtFont.setItalic(font.italic);
+    qtFont.setUnderline(font.underline);
+    return qtFont;
+}
+
+QColor ToQt(Rgb colour) {
+    return QColor(colour.r, colour.g, colour.b);
+}
+
+bool IsLabel(ControlKind kind) {
+    return kind == ControlKind::Label || kind == ControlKind::LinkLabel;
+}
+
+bool TakesFocus(ControlKind kind) {
+    switch (kind) {
+        case ControlKind::Button:
+        case ControlKind::Edit:
+        case ControlKind::CheckBox:
+        case ControlKind::ComboBox:
+        case ControlKind::ListBox: return true;
+        default: return false;
+    }
+}
+
+Qt::Alignment AlignmentOf(const Control& control) {
+    const bool centred = control.align == TextAlign::Centre;
+    if (IsLabel(control.kind))
+        return (centred ? Qt::AlignHCenter : Qt::AlignLeft) | (control.kind == ControlKind::LinkLabel ? Qt::AlignVCenter : Qt::AlignTop);
+    return (centred ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter;
+}
+
+void CentreOnScreen(QWidget& window) {
+    const QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
+    if (!screen) return;
+    QRect frame(QPoint(), window.frameGeometry().size());
+    frame.moveCenter(screen->availableGeometry().center());
+    window.move(frame.topLeft());
+}
+
+QWidget* CreateUpDown(QWidget* parent, const std::function<void(int)>& step) {
+    auto* box = new QWidget(parent);
+    for (int direction : {+1, -1}) {
+        auto* arrow = new QToolButton(box);
+        arrow->setObjectName(direction > 0 ? QStringLiteral("up") : QStringLiteral("down"));
+        arrow->setArrowType(direction > 0 ? Qt::UpArrow : Qt::DownArrow);
+        arrow->setFocusPolicy(Qt::NoFocus);
+        arrow->setAutoRepeat(true);
+        QObject::connect(arrow, &QToolButton::clicked, box, [step, direction] { step(direction); });
+    }
+    return box;
+}
+
+void PlaceUpDownArrows(QWidget& box) {
+    const int half = box.height() / 2;
+    if (auto* up = box.findChild<QToolButton*>(QStringLiteral("up"))) up->setGeometry(0, 0, box.width(), half);
+    if (auto* down = box.findChild<QToolButton*>(QStringLiteral("down")))
+        down->setGeometry(0, half, box.width(), box.height() - half);
+}
+
+}  // namespace
+
+struct WidgetBinder::Binding {
+    Control* control;
+    QWidget* widget;
+    Role role;
+    std::optional<Font> font;
+    std::optional<Rgb> background;
+    std::vector<std::u16string> items;
+    std::vector<QLabel*> statusPanels;
+};
+
+WidgetBinder::WidgetBinder(EventRunner run) : run_(std::move(run)) {}
+
+WidgetBinder::~WidgetBinder() {
+    for (auto& binding : bindings_) binding->widget->removeEventFilter(this);
+    windows_.clear();
+}
+
+void WidgetBinder::Build(const std::vector<Control*>& controls) {
+    for (Control* control : controls)
+        if (control->kind == ControlKind::Page && control->parent && control->parent->kind == ControlKind::Page &&
+            control->parent->parent)
+            pageControls_.insert(control->parent);
+    for (Control* control : controls) BuildWidget(*control);
+}
+
+QWidget* WidgetBinder::BuildWidget(Control& control) {
+    if (auto found = byControl_.find(&control); found != byControl_.end()) return found->second->widget;
+    if (control.parent) BuildWidget(*control.parent);
+
+    Role role = Role::Plain;
+    if (!control.parent)
+        role = Role::Window;
+    else if (pageControls_.count(&control))
+        role = Role::PageControl;
+    else if (pageControls_.count(control.parent))
+        role = Role::Page;
+
+    QWidget* widget = CreateWidget(control, control.parent ? ChildHost(*control.parent) : nullptr);
+    widget->setObjectName(QString::fromStdString(control.name));
+    widget->installEventFilter(this);
+    bindings_.push_back(std::make_unique<Binding>(Binding{&control, widget, role, {}, {}, {}, {}}));
+    byControl_[&control] = bindings_.back().get();
+    byWidget_[widget] = bindings_.back().get();
+    ConnectUserEvents(*bindings_.back());
+    return widget;
+}
+
+QWidget* WidgetBinder::CreateWidget(Control& control, QWidget* parent) {
+    if (!control.parent) {
+        auto window = std::make_unique<QWidget>(
+            nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                         Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+        windows_.push_back(std::move(window));
+        return windows_.back().get();
+    }
+    if (pageControls_.count(&control)) {
+        auto* tabs = new QTabWidget(parent);
+        tabs->setDocumentMode(true);
+        tabs->tabBar()->setStyleSheet(kTabStyle);
+        tabs->tabBar()->setDrawBase(false);
+        tabs->setFocusPolicy(Qt::NoFocus);
+        tabs->tabBar()->setFocusPolicy(Qt::NoFocus);
+        return tabs;
+    }
+    if (pageControls_.count(control.parent)) {
+        auto* tabs = static_cast<QTabWidget*>(byControl_.at(control.parent)->widget);
+        auto* page = new QWidget;
+        tabs->addTab(page, ToQt(control.text));
+        return page;
+    }
+    switch (control.kind) {
+        case ControlKind::Button: {
+            auto* button = new QPushButton(parent);
+            button->setAutoDefault(false);
+            return button;
+        }
+        case ControlKind::Label:
+        case ControlKind::LinkLabel:
+        case ControlKind::Panel: {
+            auto* label = new QLabel(parent);
+            label->setTextFormat(Qt::PlainText);
+            if (control.kind == ControlKind::LinkLabel) label->setCursor(Qt::PointingHandCursor);
+            return label;
+        }
+        case ControlKind::Edit: return new QLineEdit(parent);
+        case ControlKind::CheckBox: return new QCheckBox(parent);
+        case ControlKind::UpDown:
+            return CreateUpDown(parent, [this, &control](int direction) {
+                run_([&control, direction] { control.SetPosition(control.UpDownPosition() + direction); });
+            });
+        case ControlKind::ComboBox: {
+            auto* combo = new QComboBox(parent);
+            combo->setEditable(false);
+            return combo;
+        }
+        case ControlKind::ListBox: return new QListWidget(parent);
+        case ControlKind::GroupBox: return new QGroupBox(parent);
+        case ControlKind::ScrollBox: {
+            auto* area = new QScrollArea(parent);
+            area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+            area->setWidgetResizable(false);
+            area->setWidget(new QWidget);
+            return area;
+        }
+        case ControlKind::StatusBar:
+        case ControlKind::Page: return new QWidget(parent);
+    }
+    return new QWidget(parent);
+}
+
+QWidget* WidgetBinder::ChildHost(const Control& control) const {
+    auto found = byControl_.find(&control);
+    if (found == byControl_.end()) return nullptr;
+    QWidget* widget = found->second->widget;
+    if (control.kind == ControlKind::ScrollBox) return static_cast<QScrollArea*>(widget)->widget();
+    return widget;
+}
+
+QWidget* WidgetBinder::WidgetOf(const Control& control) const {
+    auto found = byControl_.find(&control);
+    return found == byControl_.end() ? nullptr : found->second->widget;
+}
+
+WidgetBinder::Binding* WidgetBinder::BindingOf(const QObject* widget) {
+    auto found = byWidget_.find(widget);
+    return found == byWidget_.end() ? nullptr : found->second;
+}
+
+void WidgetBinder::ConnectUserEvents(Binding& binding) {
+    Control& control = *binding.control;
+    QWidget* widget = binding.widget;
+    if (binding.role == Role::PageControl) {
+        connect(static_cast<QTabWidget*>(widget), &QTabWidget::currentChanged, this, [this, &control](int index) {
+            auto page = activePages_.find(&control);
+            if (rendering_ || page == activePages_.end() || index < 0) return;
+            run_([&page, index] { page->second.userChanged(index); });
+        });
+        return;
+    }
+    if (binding.role != Role::Plain) return;
+    switch (control.kind) {
+        case ControlKind::Button:
+            connect(static_cast<QPushButton*>(widget), &QPushButton::clicked, this, [this, &control] { Click(control); });
+            break;
+        case ControlKind::CheckBox:
+            connect(static_cast<QCheckBox*>(widget), &QCheckBox::clicked, this, [this, &control](bool checked) {
+                run_([this, &control, checked] {
+                    control.checked = checked;
+                    if (auto handler = clickHandlers_.find(&control); handler != clickHandlers_.end()) handler->second();
+                });
+            });
+            break;
+        case ControlKind::Edit:
+            connect(static_cast<QLineEdit*>(widget), &QLineEdit::textEdited, this, [this, &control](const QString& text) {
+                run_([&control, value = text.toStdU16String()] { control.SetText(value); });
+            });
+            break;
+        case ControlKind::ComboBox:
+            connect(static_cast<QComboBox*>(widget), &QComboBox::activated, this, [this, &control](int index) {
+                run_([&control, index] { control.itemIndex = index; });
+            });
+            break;
+        case ControlKind::ListBox:
+            connect(static_cast<QListWidget*>(widget), &QListWidget::currentRowChanged, this, [this, &control](int row) {
+                if (!rendering_) run_([&control, row] { control.itemIndex = row; });
+            });
+            break;
+        default: break;
+    }
+}
+
+void WidgetBinder::Click(Control& control) {
+    auto handler = clickHandlers_.find(&control);
+    if (handler != clickHandlers_.end()) run_(handler->second);
+}
+
+void WidgetBinder::OnClick(Control& control, std::function<void()> handler) {
+    clickHandlers_[&control] = std::move(handler);
+}
+
+void WidgetBinder::OnKeyPress(Control& edit, std::function<bool(char16_t)> handler) {
+    keyPressHandlers_[&edit] = std::move(handler);
+}
+
+void WidgetBinder::OnKeyDown(Control& control, std::function<void(int)> handler) {
+    keyDownHandlers_[&control] = std::move(handler);
+}
+
+void WidgetBinder::OnKeyPreview(Control& window, std::function<bool(int)> handler) {
+    if (keyPreviewHandlers_.empty())
+        qApp->installEventFilter(new FunctionFilter(
+            [this](QObject* watched, QEvent* event) {
+                return event->type() == QEvent::KeyPress && PreviewKey(watched, static_cast<QKeyEvent*>(event));
+            },
+            this));
+    keyPreviewHandlers_[&window] = std::move(handler);
+}
+
+void WidgetBinder::OnClose(Control& window, std::function<void()> handler) {
+    closeHandlers_[&window] = std::move(handler);
+}
+
+void WidgetBinder::OnContextMenu(Control& control, std::function<void(QPoint)> handler) {
+    QWidget* widget = WidgetOf(control);
+    if (!widget) return;
+    widget->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(widget, &QWidget::customContextMenuRequested, this,
+            [this, widget, handler = std::move(handler)](const QPoint& point) {
+                const QPoint inWindow = widget->mapTo(widget->window(), point);
+                run_([&handler, inWindow] { handler(inWindow); });
+            });
+}
+
+void WidgetBinder::BindActivePage(Control& pageControl, std::function<int()> current,
+                                  std::function<void(int)> userChanged) {
+    activePages_[&pageControl] = {std::move(current), std::move(userChanged)};
+}
+
+bool WidgetBinder::eventFilter(QObject* watched, QEvent* event) {
+    Binding* binding = BindingOf(watched);
+    if (!binding) return false;
+    Control& control = *binding->control;
+    switch (event->type()) {
+        case QEvent::KeyPress: return KeyPressEvent(control, static_cast<QKeyEvent*>(event));
+        case QEvent::MouseButtonRelease: {
+            const auto* mouse = static_cast<QMouseEvent*>(event);
+            if (control.kind == ControlKind::LinkLabel && mouse->button() == Qt::LeftButton &&
+                binding->widget->rect().contains(mouse->position().toPoint()))
+                Click(control);
+            return false;
+        }
+        case QEvent::Close:
+            if (binding->role == Role::Window) {
+                if (auto handler = closeHandlers_.find(&control); handler != closeHandlers_.end())
+                    run_(handler->second);
+                else
+                    run_([&control] { control.visible = false; });
+            }
+            return false;
+        default: return false;
+    }
+}
+
+bool WidgetBinder::KeyPressEvent(Control& control, QKeyEvent* event) {
+    if (auto handler = keyDownHandlers_.find(&control); handler != keyDownHandlers_.end()) {
+        if (const int key = VirtualKeyOf(*event)) run_([&handler, key] { handler->second(key); });
+    }
+    auto handler = keyPressHandlers_.find(&control);
+    if (handler == keyPressHandlers_.end()) return false;
+    for (const char16_t ch : event->text().toStdU16String()) {
+        bool pass = true;
+        run_([&handler, &pass, ch] { pass = handler->second(ch); });
+        if (!pass) return true;
+    }
+    return false;
+}
+
+// The key goes first to the focused widget of the window (or the window itself); only that delivery is
+// previewed, not the ones to the parents that an unused key travels on to.
+bool WidgetBinder::PreviewKey(QObject* watched, QKeyEvent* event) {
+    if (!watched->isWidgetType()) return false;
+    auto* target = static_cast<QWidget*>(watched);
+    QWidget* window = target->window();
+    Binding* binding = BindingOf(window);
+    if (!binding) return false;
+    auto handler = keyPreviewHandlers_.find(binding->control);
+    if (handler == keyPreviewHandlers_.end()) return false;
+    QWidget* first = window->focusWidget() ? window->focusWidget() : window;
+    const int key = VirtualKeyOf(*event);
+    if (target != first || key == 0) return false;
+    bool pass = true;
+    run_([&handler, &pass, key] { pass = handler->second(key); });
+    return !pass;
+}
+
+void WidgetBinder::Render() {
+    const bool wasRendering = rendering_;
+    rendering_ = true;
+    for (auto& binding : bindings_) RenderOne(*binding);
+    for (auto& binding : bindings_)
+        if (binding->control->kind == ControlKind::ScrollBox) FitScrollContents(*binding);
+    for (auto& [pageControl, page] : activePages_) {
+        auto* tabs = static_cast<QTabWidget*>(WidgetOf(*pageControl));
+        const int index = page.current();
+        if (tabs && tabs->currentIndex() != index && index >= 0 && index < tabs->count()) tabs->setCurrentIndex(index);
+    }
+    rendering_ = wasRendering;
+}
+
+void WidgetBinder::RenderOne(Binding& binding) {
+    switch (binding.role) {
+        case Role::Window: RenderWindow(binding); return;
+        case Role::Page: RenderPage(binding); return;
+        default: break;
+    }
+    Control& control = *binding.control;
+    QWidget* widget = binding.widget;
+    RenderContent(binding);
+    RenderGeometry(binding);
+    widget->setEnabled(control.enabled);
+    if (widget->isHidden() == control.visible) widget->setVisible(control.visible);
+    const QString tip = control.showHint ? ToQt(control.hint) : QString();
+    if (widget->toolTip() != tip) widget->setToolTip(tip);
+    if (TakesFocus(control.kind)) {
+        const Qt::FocusPolicy policy = control.tabStop ? Qt::StrongFocus : Qt::ClickFocus;
+        if (widget->focusPolicy() != policy) widget->setFocusPolicy(policy);
+    }
+}
+
+void WidgetBinder::RenderWindow(Binding& binding) {
+    Control& control = *binding.control;
+    QWidget& window = *binding.widget;
+    if (window.windowTitle() != ToQt(control.text)) window.setWindowTitle(ToQt(control.text));
+    if (control.bounds.width > 0 && control.bounds.height > 0 &&
+        window.size() != QSize(control.bounds.width, control.bounds.height))
+        window.setFixedSize(control.bounds.width, control.bounds.height);
+    if (binding.background != control.colour) {
+        QPalette palette = window.palette();
+        palette.setColor(QPalette::Window, ToQt(control.colour));
+        window.setPalette(palette);
+        binding.background = control.colour;
+    }
+    if (binding.font != control.font) {
+        window.setFont(ToQtFont(control.font));
+        binding.font = control.font;
+    }
+    if (control.visible && !window.isVisible()) {
+        CentreOnScreen(window);
+        window.show();
+        window.raise();
+        window.activateWindow();
+    } else if (!control.visible && window.isVisible()) {
+        window.hide();
+    }
+}
+
+void WidgetBinder::RenderPage(Binding& binding) {
+    Control& control = *binding.control;
+    auto* tabs = static_cast<QTabWidget*>(WidgetOf(*control.parent));
+    const int index = tabs->indexOf(binding.widget);
+    const QString caption = ToQt(control.text);
+    if (tabs->tabText(index) != caption) tabs->setTabText(index, caption);
+    if (tabs->isTabVisible(index) != control.visible) tabs->setTabVisible(index, control.visible);
+    if (tabs->isTabEnabled(index) != control.enabled) tabs->setTabEnabled(index, control.enabled);
+    if (binding.font != control.font) {
+        binding.widget->setFont(ToQtFont(control.font));
+        binding.font = control.font;
+    }
+}
+
+void WidgetBinder::RenderContent(Binding& binding) {
+    Control& control = *binding.control;
+    QWidget* widget = binding.widget;
+    if (binding.font != control.font) {
+        widget->setFont(ToQtFont(control.font));
+        QPalette palette = widget->palette();
+        for (auto group : {QPalette::Active, QPalette::Inactive})
+            for (auto role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
+                palette.setColor(group, role, ToQt(control.font.colour));
+        widget->setPalette(palette);
+        binding.font = control.font;
+    }
+    switch (control.kind) {
+        case ControlKind::Button: static_cast<QPushButton*>(widget)->setText(ToQt(control.text)); break;
+        case ControlKind::Label:
+        case ControlKind::LinkLabel:
+        case ControlKind::Panel: {
+            auto* label = static_cast<QLabel*>(widget);
+            label->setText(CaptionText(control.text));
+            label->setAlignment(AlignmentOf(control));
+            const int frame = control.kind == ControlKind::Panel && control.border ? QFrame::Panel | QFrame::Sunken
+                                                                                   : QFrame::NoFrame;
+            if (label->frameStyle() != frame) label->setFrameStyle(frame);
+            if (control.kind == ControlKind::Panel && binding.background != control.colour) {
+                QPalette palette = label->palette();
+                palette.setColor(QPalette::Window, ToQt(control.colour));
+                label->setPalette(palette);
+                label->setAutoFillBackground(true);
+                binding.background = control.colour;
+            }
+            break;
+        }
+        case ControlKind::Edit: {
+            auto* edit = static_cast<QLineEdit*>(widget);
+            const QString text = ToQt(control.text);
+            if (edit->text() != text) edit->setText(text);
+            break;
+        }
+        case ControlKind::CheckBox: {
+            auto* box = static_cast<QCheckBox*>(widget);
+            box->setText(ToQt(control.text));
+            if (box->isChecked() != control.checked) box->setChecked(control.checked);
+            break;
+        }
+        case ControlKind::GroupBox: static_cast<QGroupBox*>(widget)->setTitle(ToQt(control.text)); break;
+        case ControlKind::ComboBox:
+        case ControlKind::ListBox: RenderItems(binding); break;
+        case ControlKind::StatusBar: RenderStatusPanels(binding); break;
+        default: break;
+    }
+}
+
+void WidgetBinder::RenderItems(Binding& binding) {
+    Control& control = *binding.control;
+    if (auto* combo = qobject_cast<QComboBox*>(binding.widget)) {
+        if (binding.items != control.items) {
+            combo->clear();
+            for (const auto& item : control.items) combo->addItem(ToQt(item));
+            binding.items = control.items;
+        }
+        if (combo->currentIndex() != control.itemIndex) combo->setCurrentIndex(control.itemIndex);
+    } else if (auto* list = qobject_cast<QListWidget*>(binding.widget)) {
+        if (binding.items != control.items) {
+            list->clear();
+            for (const auto& item : control.items) list->addItem(ToQt(item));
+            binding.items = control.items;
+        }
+        if (list->currentRow() != control.itemIndex) list->setCurrentRow(control.itemIndex);
+    }
+}
+
+void WidgetBinder::RenderStatusPanels(Binding& binding) {
+    Control& control = *binding.control;
+    while (binding.statusPanels.size() < control.panels.size()) {
+        auto* panel = new QLabel(binding.widget);
+        panel->setObjectName(QString::fromStdString(control.name + "_panel" + std::to_string(binding.statusPanels.size())));
+        panel->setTextFormat(Qt::PlainText);
+        panel->setAlignment(Qt::AlignCenter);
+        panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        panel->show();
+        binding.statusPanels.push_back(panel);
+    }
+    int left = 0;
+    for (size_t i = 0; i < binding.statusPanels.size(); ++i) {
+        QLabel* panel = binding.statusPanels[i];
+        const bool used = i < control.panels.size();
+        panel->setVisible(used);
+        if (!used) continue;
+        const int width = i < control.panelWidths.size() ? control.panelWidths[i] : binding.widget->width() - left;
+        const QRect place(left, 0, std::max(width, 0), control.bounds.height);
+        if (panel->geometry() != place) panel->setGeometry(place);
+        panel->setText(ToQt(control.panels[i]));
+        left += width;
+    }
+}
+
+void WidgetBinder::RenderGeometry(Binding& binding) {
+    Control& control = *binding.control;
+    QWidget* widget = binding.widget;
+    QRect place(control.bounds.left, control.bounds.top, control.bounds.width, control.bounds.height);
+    // Labels size themselves to their text, as the forms' auto-sized labels do.
+    if (IsLabel(control.kind)) {
+        const QSize wanted = widget->sizeHint();
+        if (control.align == TextAlign::Left) place.setWidth(std::max(place.width(), wanted.width()));
+        place.setHeight(std::max(place.height(), wanted.height()));
+    }
+    if (widget->geometry() != place) widget->setGeometry(place);
+    if (control.kind == ControlKind::UpDown) PlaceUpDownArrows(*widget);
+}
+
+void WidgetBinder::FitScrollContents(Binding& binding) {
+    auto* area = static_cast<QScrollArea*>(binding.widget);
+    QWidget* contents = area->widget();
+    int bottom = 0;
+    for (const QWidget* child : contents->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (!child->isHidden()) bottom = std::max(bottom, child->geometry().bottom() + 1);
+    const QSize size(area->viewport()->width(), bottom);
+    if (contents->size() != size) contents->resize(size);
+}
+
+int VirtualKeyOf(const QKeyEvent& event) {
+    const int key = event.key();
+    if ((key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9)) return key;
+    if (key >= Qt::Key_F1 && key <= Qt::Key_F12) return 112 + (key - Qt::Key_F1);
+    switch (key) {
+        case Qt::Key_Backspace: return 8;
+        case Qt::Key_Tab: return 9;
+        case Qt::Key_Return:
+        case Qt::Key_Enter: return 13;
+        case Qt::Key_Shift: return 16;
+        case Qt::Key_Control: return 17;
+        case Qt::Key_Alt: return 18;
+        case Qt::Key_Escape: return 27;
+        case Qt::Key_Space: return 32;
+        case Qt::Key_PageUp: return 33;
+        case Qt::Key_PageDown: return 34;
+        case Qt::Key_End: return 35;
+        case Qt::Key_Home: return 36;
+        case Qt::Key_Left: return 37;
+        case Qt::Key_Up: return 38;
+        case Qt::Key_Right: return 39;
+        case Qt::Key_Down: return 40;
+        case Qt::Key_Insert: return 45;
+        case Qt::Key_Delete: return 46;
+        default: return 0;
+    }
+}
+
+}  // namespace qrv

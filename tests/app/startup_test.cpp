@@ -1,0 +1,117 @@
+#include <gtest/gtest.h>
+
+#include "plugins/u_plug_msg.h"
+#include "platform/ini_file.h"
+#include "support/trainer_fixture.h"
+
+namespace qrv::test {
+namespace {
+
+TEST(Startup, FirstStartWritesEveryKeyAndComesUpWithoutABase) {
+    TrainerFixture f;
+    f.WriteFile("Langs/Russian.dll", f.ReadFile("Langs/English.dll"));
+    f.Start();
+    const std::string settings = f.ReadFile("settings.ini");
+    const char* keysInOrder[] = {"Language=Russian", "Hiding translation time=10", "Automatic word changing=0",
+                                 "Changing interval=0", "Blocking notifications=1", "Remembering opened base=0",
+                                 "Last opened base=", "Showing transcription=1", "Orphography statistics=1",
+                                 "Training from the end=0", "Repeat input=0", "Overall orphography statistics=0",
+                                 "Showing notification panel=1", "[Last Bases]", "Base1=", "Base5="};
+    size_t at = 0;
+    for (const char* key : keysInOrder) {
+        const size_t found = settings.find(key, at);
+        ASSERT_NE(found, std::string::npos) << key;
+        at = found;
+    }
+    Tf_main& m = f.Main();
+    EXPECT_EQ(m.f_main.text, u"QRV 26");
+    EXPECT_EQ(m.ActivePage(), 0);
+    EXPECT_EQ(m.lbl_counter.text, u"№0:");
+    for (Control* c : {&m.iword, &m.resetbtn, &m.okbtn, &m.fintrain, &m.showbtn}) EXPECT_FALSE(c->enabled) << c->name;
+    EXPECT_TRUE(f.shell.boxes.empty());
+    EXPECT_EQ(f.messages, std::vector<int32_t>{PM_OPTIONS_CHANGED});
+}
+
+TEST(Startup, ALonePackIsChosenAndNoErrorGreetsTheFirstStart) {
+    TrainerFixture f;
+    f.Start();
+    IniFile ini(f.Folder() / "settings.ini");
+    EXPECT_EQ(ini.ReadString("QRV Configuration", "Language", ""), "English");
+    EXPECT_EQ(ini.ReadString("QRV Configuration", "Remembering opened base", ""), "0");
+    EXPECT_TRUE(f.shell.boxes.empty());
+    EXPECT_EQ(f.Main().LanguageName, u"English");
+}
+
+TEST(Startup, NoLanguagePackEndsTheProgramBeforeTheWindowShows) {
+    TrainerFixture f;
+    f.RemoveLanguagePacks();
+    f.Start();
+    ASSERT_EQ(f.shell.boxes.size(), 1u);
+    EXPECT_EQ(f.shell.boxes[0].text, "Current language or Langs folder not found!");
+    EXPECT_TRUE(f.Main().Ended());
+    EXPECT_TRUE(f.shell.ended);
+    EXPECT_FALSE(f.Main().f_main.visible);
+    EXPECT_EQ(f.messages, std::vector<int32_t>{PM_PLUGIN_STOP});
+}
+
+TEST(Startup, RememberedBaseIsReopenedAndAnnouncedBeforeTheOptions) {
+    TrainerFixture f;
+    const auto base = f.WriteBase("r.qrv", {{"cat", "[kæt]", "кошка"}});
+    f.WriteSettings("[QRV Configuration]\r\nLanguage=English\r\nRemembering opened base=1\r\nLast opened base=" +
+                    base.string() + "\r\n");
+    f.Start();
+    EXPECT_EQ(f.Main().word.text, u"cat");
+    EXPECT_EQ(f.Main().FocusedControl(), &f.Main().iword);
+    EXPECT_EQ(f.messages, (std::vector<int32_t>{PM_BASE_OPENED, PM_OPTIONS_CHANGED}));
+}
+
+TEST(Startup, EmptyRememberedBaseShowsOneErrorAndStartsWithoutABase) {
+    TrainerFixture f;
+    f.WriteSettings("[QRV Configuration]\r\nLanguage=English\r\nRemembering opened base=1\r\nLast opened base=\r\n");
+    f.Start();
+    EXPECT_EQ(f.shell.boxes.size(), 1u);
+    EXPECT_EQ(f.Main().CurrentIndex, 0);
+    EXPECT_EQ(f.messages, (std::vector<int32_t>{PM_BASE_OPENED, PM_OPTIONS_CHANGED}));
+}
+
+TEST(Startup, OverallTotalsFileIsDeletedOnlyWhenTheOptionIsOff) {
+    for (const bool on : {false, true}) {
+        TrainerFixture f;
+        f.WriteFile("ovstats.ini", "[Overall statistics]\r\nCorrect words=40\r\n");
+        f.WriteSettings(std::string("[QRV Configuration]\r\nLanguage=English\r\nRemembering opened base=0\r\n") +
+                        "Overall orphography statistics=" + (on ? "1" : "0") + "\r\n");
+        f.Start();
+        EXPECT_EQ(std::filesystem::exists(f.Folder() / "ovstats.ini"), on);
+    }
+}
+
+TEST(Startup, AltAloneIsDiscarded) {
+    TrainerFixture f;
+    f.Start();
+    EXPECT_FALSE(f.Main().FormKeyDown(kKeyAlt));
+    EXPECT_TRUE(f.Main().FormKeyDown('A'));
+}
+
+TEST(Startup, ClosingSendsStopOnceAndWritesNothing) {
+    TrainerFixture f;
+    f.Start();
+    const std::string before = f.ReadFile("settings.ini");
+    f.messages.clear();
+    f.Main().FormClose();
+    EXPECT_EQ(f.messages, std::vector<int32_t>{PM_PLUGIN_STOP});
+    EXPECT_TRUE(f.shell.ended);
+    EXPECT_EQ(f.ReadFile("settings.ini"), before);
+}
+
+TEST(Startup, UnwritableSettingsFileStillComesUp) {
+    TrainerFixture f;
+    std::filesystem::create_directories(f.Folder() / "settings.ini");  // refuses every write, even root's
+    f.Start();
+    EXPECT_FALSE(f.Main().Ended());
+    f.Main().Guarded([&] { f.Main().ok_setbtnClick(); });
+    ASSERT_FALSE(f.shell.boxes.empty());
+    EXPECT_NE(f.shell.boxes.back().text.find("Unable to write to"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace qrv::test

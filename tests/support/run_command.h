@@ -1,0 +1,15 @@
+#pragma once
+
+#include <string>
+
+namespace qrv::test {
+
+struct CommandResult {
+    int exitCode;     // the shell's exit status; -1 when it could not be started or did not exit normally
+    std::string out;  // everything the command wrote to standard output
+};
+
+// Runs the command through /bin/sh and waits for it. Append "2>&1" to capture errors as well.
+CommandResult RunCommand(const std::string& shellCommand);
+
+}  // namespace qrv::test
