@@ -26,7 +26,7 @@ namespace fs = std::filesystem;
 
 constexpr size_t kMaxValueBytes = 2047;
 constexpr std::string_view kNewLine = "\r\n";
-// Editors on the other system often save one; it must not hide the first section.
+// Windows editors often save one; it must not hide the first section.
 constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 
 bool IsIniBlank(char c) {

@@ -39,14 +39,16 @@ public:
     const std::filesystem::path& FileName() const { return file_; }
 
     // Every call reads the file afresh; nothing is cached. Missing or unreadable file, missing section or
-    // key -> the default. An empty value reads as empty text.
+    // key -> the default. An empty value reads as empty text; long values are cut to 2047 bytes, never
+    // inside a UTF-8 sequence.
     std::string ReadString(std::string_view section, std::string_view key, std::string_view def) const;
     int32_t ReadInteger(std::string_view section, std::string_view key, int32_t def) const;
     bool ReadBool(std::string_view section, std::string_view key, bool def) const;  // number != 0
 
     // Every write reaches the disk at once, atomically (temporary file in the same folder, then rename),
     // keeping every other byte of the file; writing the value already there leaves the file untouched.
-    // Throws IniWriteError when the write cannot be done.
+    // Names and value are trimmed of blanks, as reading would trim them anyway. Throws IniLineBreakError
+    // for a CR or LF in any of them, IniWriteError when the write cannot be done.
     void WriteString(std::string_view section, std::string_view key, std::string_view value);
     void WriteInteger(std::string_view section, std::string_view key, int32_t value);  // decimal
     void WriteBool(std::string_view section, std::string_view key, bool value);        // "1" / "0"

@@ -6,12 +6,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
-#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <limits>
-#include <sstream>
 #include <vector>
 
 #include "support/run_command.h"
@@ -377,7 +376,7 @@ TEST_F(IniFileTest, RefusesLineBreaksAndKeepsTheFile) {
     EXPECT_THAT(FilesIn(folder_), ElementsAre("test.ini"));
 }
 
-TEST_F(IniFileTest, WriteIntoAFolderThatCannotExistFails) {
+TEST_F(IniFileTest, WriteBelowARegularFileOrIntoAMissingFolderFails) {
     WriteBytes(Path("regular"), "x");
     const fs::path file = Path("regular") / "settings.ini";
     IniFile ini(file);
