@@ -15,6 +15,8 @@ constexpr uint16_t kPe32PlusMagic = 0x20B;
 constexpr std::size_t kDosLfanewOffset = 0x3C;
 constexpr std::size_t kFileHeaderSize = 20;
 constexpr std::size_t kSectionHeaderSize = 40;
+// The classic loader limit; every RVA lookup scans the table, so a crafted count must not multiply it.
+constexpr uint16_t kMaxSections = 96;
 constexpr uint32_t kResourceDirectoryIndex = 2;
 constexpr uint32_t kRtString = 6;
 constexpr std::size_t kStringsPerBlock = 16;
@@ -93,7 +95,7 @@ std::optional<uint32_t> ReadResourceRva(const ByteView& file, uint64_t optionalH
 }
 
 std::optional<std::vector<Section>> ReadSections(const ByteView& file, uint64_t table, uint16_t count) {
-    if (!file.Has(table, uint64_t{count} * kSectionHeaderSize)) return std::nullopt;
+    if (count > kMaxSections || !file.Has(table, uint64_t{count} * kSectionHeaderSize)) return std::nullopt;
     std::vector<Section> sections(count);
     for (uint16_t i = 0; i < count; ++i) {
         const uint64_t header = table + uint64_t{i} * kSectionHeaderSize;
@@ -206,20 +208,29 @@ private:
     std::size_t budget_ = kMaxVisitedEntries;
 };
 
+std::map<uint16_t, FileRange> StringBlocksOf(const ByteView& file, const ImageHeaders& headers) {
+    const auto root = ResolveRva(headers.sections, file.size(), headers.resourceRva);
+    if (!root) return {};
+    return ResourceWalker(file, headers.sections, *root).StringBlocks();
+}
+
 }  // namespace
 
 std::optional<StringTable> StringTable::FromBytes(std::span<const uint8_t> bytes) {
     if (bytes.size() > kMaxFileBytes) return std::nullopt;
+    return FromOwnedBytes(std::vector<uint8_t>(bytes.begin(), bytes.end()));
+}
+
+std::optional<StringTable> StringTable::FromOwnedBytes(std::vector<uint8_t> bytes) {
     const ByteView file(bytes);
     const auto headers = ReadHeaders(file);
     if (!headers) return std::nullopt;
     StringTable table;
-    table.bytes_.assign(bytes.begin(), bytes.end());
-    if (headers->resourceRva == 0) return table;
-    const auto root = ResolveRva(headers->sections, file.size(), headers->resourceRva);
-    if (!root) return table;
-    for (const auto& [blockId, range] : ResourceWalker(file, headers->sections, *root).StringBlocks())
-        table.blocks_.emplace(blockId, Extent{range.offset, range.size});
+    if (headers->resourceRva != 0) {
+        for (const auto& [blockId, range] : StringBlocksOf(file, *headers))
+            table.blocks_.emplace(blockId, Extent{range.offset, range.size});
+    }
+    table.bytes_ = std::move(bytes);
     return table;
 }
 
@@ -232,7 +243,7 @@ std::optional<StringTable> StringTable::FromFile(const std::filesystem::path& fi
     std::vector<uint8_t> bytes(static_cast<std::size_t>(size));
     if (!stream.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size())))
         return std::nullopt;
-    return FromBytes(bytes);
+    return FromOwnedBytes(std::move(bytes));
 }
 
 std::u16string StringTable::Load(uint32_t id) const {

@@ -19,17 +19,20 @@ public:
     // Larger files are refused; language packs are a few kilobytes.
     static constexpr std::size_t kMaxFileBytes = 16u << 20;
 
-    // nullopt when the bytes are not a loadable PE image (PE32 or PE32+) or exceed kMaxFileBytes. A valid
-    // image without resources or without string tables loads and has no strings.
+    // nullopt when the bytes are not a loadable PE image (PE32 or PE32+), have more than 96 sections or
+    // exceed kMaxFileBytes. A valid image without resources or without string tables loads and has no
+    // strings.
     static std::optional<StringTable> FromBytes(std::span<const uint8_t> bytes);
     // nullopt when the file cannot be read, is not a regular file or exceeds kMaxFileBytes.
     static std::optional<StringTable> FromFile(const std::filesystem::path& file);
 
-    // The whole text of string id; empty when absent. Of the languages a block exists in, the first in
-    // directory order is used, as one block holds the texts of 16 ids together.
+    // The whole text of string id; empty when absent. Texts come in blocks of 16 ids; of the languages a
+    // block exists in, the first in directory order whose data lies in the file is used for all 16.
     std::u16string Load(uint32_t id) const;
 
 private:
+    static std::optional<StringTable> FromOwnedBytes(std::vector<uint8_t> bytes);
+
     struct Extent {
         std::size_t offset = 0;
         std::size_t size = 0;

@@ -136,6 +136,12 @@ const Damage kDamages[] = {
      Expect::NotLoaded, {}},
     {"section count past the end", [](auto& b, auto& l) { Put16(b, l.fileHeader + 2, 0xFFFF); },
      Expect::NotLoaded, {}},
+    {"more sections than the loader allows",
+     [](auto& b, auto& l) {
+         b.resize(l.sectionTable + 97 * 40);
+         Put16(b, l.fileHeader + 2, 97);
+     },
+     Expect::NotLoaded, {}},
     {"no resource data directory", [](auto& b, auto& l) { Put32(b, l.optionalHeader + 92, 2); },
      Expect::NoStrings, {}},
     {"resource directory size 0", [](auto& b, auto& l) { Put32(b, l.resourceDirectoryEntry + 4, 0); },
@@ -150,6 +156,20 @@ const Damage kDamages[] = {
      Expect::Subset, {17, 40, 94, 1000}},
     {"language entry points to the root", [](auto& b, auto& l) { Put32(b, l.secondBlockDirectory + 16 + 4, 0); },
      Expect::Subset, {1, 2, 40, 94, 1000}},
+    {"thousands of entries all pointing back at their own directory", [](auto& b, auto& l) {
+         constexpr uint32_t kCount = 2000, kSize = 16 + 8 * kCount;
+         const std::size_t resourceSection = l.headersEnd - 40;  // the last section
+         b.resize(l.root + kSize);
+         Put32(b, resourceSection + 8, kSize);
+         Put32(b, resourceSection + 16, kSize);
+         Put16(b, l.root + 12, 0);
+         Put16(b, l.root + 14, kCount);
+         for (uint32_t i = 0; i < kCount; ++i) {
+             Put32(b, l.root + 16 + 8 * i, 6);
+             Put32(b, l.root + 16 + 8 * i + 4, 0x80000000);
+         }
+     },
+     Expect::NoStrings, {}},
     {"huge NumberOfIdEntries", [](auto& b, auto& l) { Put16(b, l.root + 14, 0xFFFF); }, Expect::NoStrings, {}},
     {"huge NumberOfNamedEntries", [](auto& b, auto& l) { Put16(b, l.root + 12, 0xFFFF); }, Expect::NoStrings, {}},
     {"huge block count", [](auto& b, auto& l) { Put16(b, l.typeDirectory + 14, 0xFFFF); }, Expect::NoStrings, {}},

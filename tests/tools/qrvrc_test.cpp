@@ -94,6 +94,7 @@ std::string RoundTripScript() {
            "    3, \"ˈwɜːd tɹænˈskɹɪpʃən\"\n"
            "    4, \"😀 outside the BMP\"\n"
            "    5, \"line\\nbreak\\ttab \\\\ back \\\"quoted\\\" and \"\"doubled\"\"\"\n"
+           "    6, \"hex \\x263a octal \\101\"\n"
            "    7, \"\"\n"
            "    15, \"last of block 1\"\n"
            "    /* a block comment\n"
@@ -125,6 +126,7 @@ const std::map<LanguageAndId, std::u16string> kScriptTexts{
     {{kEnglishUs, 3}, u"ˈwɜːd tɹænˈskɹɪpʃən"},
     {{kEnglishUs, 4}, u"😀 outside the BMP"},
     {{kEnglishUs, 5}, u"line\nbreak\ttab \\ back \"quoted\" and \"doubled\""},
+    {{kEnglishUs, 6}, u"hex \u263a octal A"},
     {{kEnglishUs, 15}, u"last of block 1"},
     {{kEnglishUs, 16}, u"first of block 2"},
     {{kEnglishUs, 33}, std::u16string(kLongText.begin(), kLongText.end())},
@@ -146,7 +148,7 @@ TEST_F(QrvrcTest, CompiledPackReadsBackEveryText) {
         EXPECT_EQ(table->Load(key.second), text) << "id " << key.second;
     }
     ASSERT_EQ(table->Load(33).size(), 300u);
-    for (uint32_t absent : {6u, 7u, 8u, 17u, 30u, 95u, 4001u, 5001u, 65534u})
+    for (uint32_t absent : {7u, 8u, 17u, 30u, 95u, 4001u, 5001u, 65534u})
         EXPECT_EQ(table->Load(absent), u"") << "id " << absent;
 }
 
@@ -161,8 +163,10 @@ checks = {
     "Machine": fh.Machine, "Dll": int(bool(fh.Characteristics & 0x2000)), "Magic": oh.Magic,
     "ImageBase": oh.ImageBase, "SectionAlignment": oh.SectionAlignment, "FileAlignment": oh.FileAlignment,
     "Subsystem": oh.Subsystem, "Sections": fh.NumberOfSections,
-    "SizeOfImageRight": int(oh.SizeOfImage == align(last.VirtualAddress + last.Misc_VirtualSize, oh.SectionAlignment)),
-    "SizeOfHeadersRight": int(oh.SizeOfHeaders == align(pe.sections[0].get_file_offset() + 40 * fh.NumberOfSections, oh.FileAlignment)),
+    "SizeOfImageRight":
+        int(oh.SizeOfImage == align(last.VirtualAddress + last.Misc_VirtualSize, oh.SectionAlignment)),
+    "SizeOfHeadersRight":
+        int(oh.SizeOfHeaders == align(pe.sections[0].get_file_offset() + 40 * fh.NumberOfSections, oh.FileAlignment)),
     "RawDataInFile": int(all(s.PointerToRawData + s.SizeOfRawData <= len(pe.__data__) for s in pe.sections)),
     "ChecksumRight": int(oh.CheckSum == pe.generate_checksum()),
 }
@@ -184,7 +188,8 @@ TEST_F(QrvrcTest, PefileSeesAWellFormedDllWithTheSameTexts) {
     if (!PefileAvailable()) GTEST_SKIP() << "/usr/bin/python3 with pefile is not installed";
     ASSERT_EQ(CompileText(RoundTripScript()).exitCode, 0);
     WriteText(folder_ / "read.py", kPefileScript);
-    const auto run = test::RunCommand("/usr/bin/python3 " + Quoted(folder_ / "read.py") + " " + Quoted(Dll()) + " 2>&1");
+    const auto run =
+        test::RunCommand("/usr/bin/python3 " + Quoted(folder_ / "read.py") + " " + Quoted(Dll()) + " 2>&1");
     ASSERT_EQ(run.exitCode, 0) << run.out;
 
     std::map<std::string, long long> headers;
@@ -211,6 +216,21 @@ TEST_F(QrvrcTest, PefileSeesAWellFormedDllWithTheSameTexts) {
         {"SizeOfImageRight", 1},  {"SizeOfHeadersRight", 1}, {"RawDataInFile", 1}, {"ChecksumRight", 1}};
     EXPECT_EQ(headers, expectedHeaders);
     EXPECT_EQ(texts, kScriptTexts);
+}
+
+bool WindresAvailable() { return test::RunCommand("i686-w64-mingw32-windres --version 2>&1").exitCode == 0; }
+
+// GNU windres decompiles our pack into a script of its own; compiling that again gives the same bytes.
+TEST_F(QrvrcTest, WindresDecompiledPackRecompilesToTheSameBytes) {
+    if (!WindresAvailable()) GTEST_SKIP() << "i686-w64-mingw32-windres is not installed";
+    ASSERT_EQ(CompileText(RoundTripScript()).exitCode, 0);
+    const std::string original = ReadText(Dll());
+    const auto decompile = test::RunCommand("i686-w64-mingw32-windres -J coff -O rc -i " + Quoted(Dll()) + " -o " +
+                                            Quoted(folder_ / "decompiled.rc") + " 2>&1");
+    ASSERT_EQ(decompile.exitCode, 0) << decompile.out;
+    const auto recompile = Compile(folder_ / "decompiled.rc");
+    ASSERT_EQ(recompile.exitCode, 0) << recompile.out;
+    EXPECT_TRUE(ReadText(Dll()) == original);
 }
 
 // ---- Bad scripts: a message naming the line, a non-zero exit, and the old pack left alone. ----
@@ -297,7 +317,8 @@ INSTANTIATE_TEST_SUITE_P(Langs, ShippedPackTest, testing::Values("English.rc", "
 
 TEST(ShippedPacksTest, StartWithACommentNamingTheLanguage) {
     for (const char* language : {"English", "Russian"}) {
-        const std::string text = ReadText(std::filesystem::path(QRV_SOURCE_DIR) / "langs" / (std::string(language) + ".rc"));
+        const auto file = std::filesystem::path(QRV_SOURCE_DIR) / "langs" / (std::string(language) + ".rc");
+        const std::string text = ReadText(file);
         const std::string firstLine = text.substr(0, text.find('\n'));
         EXPECT_TRUE(firstLine.starts_with("//")) << language;
         EXPECT_NE(firstLine.find(language), std::string::npos) << language;

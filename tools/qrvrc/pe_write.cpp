@@ -106,7 +106,8 @@ std::vector<uint8_t> BuildResourceSection(const std::vector<Resource>& sorted) {
         }
     }
     const uint32_t dataEntries = offset;
-    uint32_t dataOffset = AlignUp(dataEntries + kDataEntrySize * static_cast<uint32_t>(sorted.size()), kDataAlignment);
+    const uint32_t dataEntriesEnd = dataEntries + kDataEntrySize * static_cast<uint32_t>(sorted.size());
+    uint32_t dataOffset = AlignUp(dataEntriesEnd, kDataAlignment);
 
     ByteWriter out;
     WriteDirectoryHeader(out, types.size());

@@ -32,6 +32,14 @@ std::string Upper(std::string_view word) {
     return result;
 }
 
+int DigitValue(char c, int base) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (std::isdigit(byte)) return c - '0';
+    if (base == 16 && std::isxdigit(byte)) return std::tolower(byte) - 'a' + 10;
+    return -1;
+}
+
+// Decimal, or hexadecimal with 0x.
 std::optional<uint32_t> ParseNumber(std::string_view word) {
     int base = 10;
     if (word.size() > 2 && word[0] == '0' && (word[1] == 'x' || word[1] == 'X')) {
@@ -41,10 +49,7 @@ std::optional<uint32_t> ParseNumber(std::string_view word) {
     if (word.empty()) return std::nullopt;
     uint64_t value = 0;
     for (char c : word) {
-        const int digit = std::isdigit(static_cast<unsigned char>(c)) ? c - '0'
-                          : base == 16 && std::isxdigit(static_cast<unsigned char>(c))
-                              ? std::tolower(static_cast<unsigned char>(c)) - 'a' + 10
-                              : -1;
+        const int digit = DigitValue(c, base);
         if (digit < 0) return std::nullopt;
         value = value * base + digit;
         if (value > std::numeric_limits<uint32_t>::max()) return std::nullopt;
@@ -208,6 +213,9 @@ private:
             case '\\': text.push_back(u'\\'); return;
             case '"': text.push_back(u'"'); return;
             case 'x': text.push_back(ReadHexUnit()); return;
+            case '0': case '1': case '2': case '3': case '4': case '5': case '6': case '7':
+                text.push_back(ReadOctalUnit(c));
+                return;
             default:
                 if (c == '\n' || c == '\r' || c == '\0') Fail(line_, "missing closing quote");
                 Fail(line_, std::string("unknown escape sequence '\\") + c + "'");
@@ -217,11 +225,17 @@ private:
     char16_t ReadHexUnit() {
         uint32_t value = 0;
         int digits = 0;
-        while (digits < 4 && std::isxdigit(static_cast<unsigned char>(Peek(0)))) {
-            value = value * 16 + *ParseNumber(std::string("0x") + src_[pos_++]);
-            ++digits;
-        }
+        for (; digits < 4 && DigitValue(Peek(0), 16) >= 0; ++digits)
+            value = value * 16 + static_cast<uint32_t>(DigitValue(src_[pos_++], 16));
         if (digits == 0) Fail(line_, "\\x needs 1 to 4 hexadecimal digits");
+        return static_cast<char16_t>(value);
+    }
+
+    // Up to three octal digits, the first already read; other resource compilers write these.
+    char16_t ReadOctalUnit(char first) {
+        uint32_t value = static_cast<uint32_t>(first - '0');
+        for (int digits = 1; digits < 3 && Peek(0) >= '0' && Peek(0) <= '7'; ++digits)
+            value = value * 8 + static_cast<uint32_t>(src_[pos_++] - '0');
         return static_cast<char16_t>(value);
     }
 
@@ -331,7 +345,8 @@ private:
             "DISCARDABLE", "MOVEABLE", "FIXED", "PURE", "IMPURE", "PRELOAD", "LOADONCALL", "SHARED", "NONSHARED"};
         uint16_t language = language_;
         while (current_.kind == Token::Kind::Word && !AtWord("BEGIN")) {
-            const std::string option = Upper(current_.word);
+            const std::string word = current_.word;
+            const std::string option = Upper(word);
             const int line = current_.line;
             Advance();
             if (option == "LANGUAGE") {
@@ -340,7 +355,7 @@ private:
                 ExpectNumber(option == "VERSION" ? "a version" : "characteristics",
                              std::numeric_limits<uint32_t>::max());
             } else if (std::find(kMemoryFlags.begin(), kMemoryFlags.end(), option) == kMemoryFlags.end()) {
-                Fail(line, "unknown keyword '" + option + "' in the STRINGTABLE header");
+                Fail(line, "unknown keyword '" + word + "' in the STRINGTABLE header");
             }
         }
         return language;
