@@ -6,13 +6,13 @@
 #include "plugins/u_plug_msg.h"
 #include "platform/text.h"
 #include "stats/stats_form.h"
+#include "web/web_addresses.h"
 
 namespace qrv {
 
 namespace {
 
 constexpr const char16_t* kCaption = u"QRV 26";
-constexpr const char* kHomePage = "http://quorvel.example.org/";
 
 constexpr const char16_t* kAboutText =
     u"\rQuorvel build 26.\rProgram for learning Russian or English\rtopical vocabulary by heart\r\r"
@@ -172,7 +172,8 @@ void Tf_main::LayOutAboutPage() {
 
 void Tf_main::FormCreate() {
     const auto settingsPath = env_.programFolder / "settings.ini";
-    const bool firstRun = !std::filesystem::exists(settingsPath);
+    std::error_code unreadable;  // a file that cannot be looked at counts as missing, and its writes fail
+    const bool firstRun = !std::filesystem::exists(settingsPath, unreadable);
     SettingsIni = std::make_unique<IniFile>(settingsPath);
 
     ScanLanguages();
@@ -189,7 +190,7 @@ void Tf_main::FormCreate() {
     lbl_about.text = kAboutText;
     lbl_url.bounds = {143, 300, 150, 20};
     lbl_url.align = TextAlign::Centre;
-    lbl_url.text = FromStore(kHomePage);
+    lbl_url.text = FromStore(HomePageAddress(*SettingsIni));
     lbl_url.font.colour = colour::Blue;
     lbl_url.font.underline = true;
 

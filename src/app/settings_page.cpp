@@ -152,10 +152,12 @@ bool Tf_main::chafterKeyPress(char16_t ch) {
 
 void Tf_main::auchwordClick() {
     if (TestMode) return;
-    if (auchword.checked)
-        chafter_ud.SetPosition(SettingsIni->ReadInteger(keys::kConfig, keys::kChangeInterval, chafter_ud.UpDownPosition()));
-    else
+    if (auchword.checked) {
+        const int current = chafter_ud.UpDownPosition();
+        chafter_ud.SetPosition(SettingsIni->ReadInteger(keys::kConfig, keys::kChangeInterval, current));
+    } else {
         chafter_ud.SetPosition(chafter_ud.min);
+    }
     chafter.enabled = chafter_ud.enabled = auchword.checked;
 }
 

@@ -1,3 +1,6 @@
+#include <locale.h>
+#include <wctype.h>
+
 #include <algorithm>
 
 #include "app/main_form.h"
@@ -11,11 +14,11 @@ namespace {
 
 constexpr size_t kMaxTextUnits = 256;
 
+// Pack names are matched ignoring case in every script, as Windows matches them, not only in ASCII.
 char16_t FoldCase(char16_t ch) {
-    if (ch >= u'A' && ch <= u'Z') return ch + 32;
-    if (ch >= u'\u0410' && ch <= u'\u042F') return ch + 32;  // Cyrillic capitals
-    if (ch == u'\u0401') return u'\u0451';
-    return ch;
+    static const locale_t unicode = newlocale(LC_CTYPE_MASK, "C.UTF-8", locale_t{});
+    if (unicode) return static_cast<char16_t>(towlower_l(ch, unicode));
+    return ch >= u'A' && ch <= u'Z' ? static_cast<char16_t>(ch + 32) : ch;
 }
 
 bool SameIgnoringCase(std::u16string_view a, std::u16string_view b) {
@@ -23,16 +26,21 @@ bool SameIgnoringCase(std::u16string_view a, std::u16string_view b) {
            std::equal(a.begin(), a.end(), b.begin(), [](char16_t x, char16_t y) { return FoldCase(x) == FoldCase(y); });
 }
 
-bool EndsWithDllIgnoringCase(const std::string& name) {
-    if (name.size() < 4) return false;
-    std::string tail = name.substr(name.size() - 4);
-    std::transform(tail.begin(), tail.end(), tail.begin(), [](unsigned char c) { return std::tolower(c); });
-    return tail == ".dll";
+std::string AsciiUpper(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; });
+    return text;
 }
 
-std::string AsciiLower(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
-    return text;
+bool EndsWithDllIgnoringCase(const std::string& name) {
+    return name.size() >= 4 && AsciiUpper(name.substr(name.size() - 4)) == ".DLL";
+}
+
+// An NTFS folder lists its names in the order of their upper-case forms ("_x" after "a"); names that
+// differ only in case (possible here) keep a fixed order.
+bool ComesFirstInFolder(const std::string& a, const std::string& b) {
+    const std::string upperA = AsciiUpper(a), upperB = AsciiUpper(b);
+    return upperA != upperB ? upperA < upperB : a < b;
 }
 
 // The folder's "*.dll" files in the order a Windows folder search lists them.
@@ -44,8 +52,7 @@ std::vector<std::string> FindPackFiles(const std::filesystem::path& folder) {
         std::error_code typeError;
         if (it->is_regular_file(typeError) && EndsWithDllIgnoringCase(name)) names.push_back(name);
     }
-    std::sort(names.begin(), names.end(),
-              [](const std::string& a, const std::string& b) { return AsciiLower(a) < AsciiLower(b); });
+    std::sort(names.begin(), names.end(), ComesFirstInFolder);
     return names;
 }
 

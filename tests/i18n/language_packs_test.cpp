@@ -1,0 +1,289 @@
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "app/settings_keys.h"
+#include "platform/ini_file.h"
+#include "platform/text.h"
+#include "support/run_command.h"
+#include "support/trainer_fixture.h"
+
+namespace qrv::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+#ifdef QRVRC_PATH
+constexpr const char* kCompiler = QRVRC_PATH;
+#else
+constexpr const char* kCompiler = nullptr;
+#endif
+
+constexpr const char16_t* kDesignSettingsCaption = u"Настройки";
+
+class LanguagePacks : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (kCompiler == nullptr) GTEST_SKIP() << "QRVRC_PATH is not defined";
+    }
+
+    // Compiles a pack holding exactly these texts into Langs/<fileName>.
+    void MakePack(TrainerFixture& g, const std::string& fileName, const std::map<int, std::string>& texts) {
+        std::string script = "#pragma code_page(65001)\nSTRINGTABLE\nBEGIN\n";
+        for (const auto& [id, text] : texts) script += "    " + std::to_string(id) + ", \"" + text + "\"\n";
+        script += "END\n";
+        const fs::path rc = g.WriteFile("rc/" + fileName + ".rc", script);
+        const auto run = RunCommand(std::string(kCompiler) + " '" + rc.string() + "' '" +
+                                    (g.Folder() / "Langs" / fileName).string() + "' 2>&1");
+        ASSERT_EQ(run.exitCode, 0) << run.out;
+    }
+    void Choose(TrainerFixture& g, const std::string& language) {
+        g.WriteSettings("[QRV Configuration]\r\nRemembering opened base=0\r\nLanguage=" + language + "\r\n");
+    }
+    static std::string Numbered(int id) { return "T" + std::to_string(id); }
+    static std::u16string NumberedText(int id) { return FromStore(Numbered(id)); }
+
+    TrainerFixture f;
+};
+
+// ---- Scan ----
+
+TEST_F(LanguagePacks, ScanListsFilesOnlyInTheOrderOfTheirUpperCaseNames) {
+    for (const char* name : {"beta.dll", "Alpha.dll", "_extra.dll", "gamma.DLL", "a.dll.dll", "Zulu.Dll",
+                             "notes.txt", "x.dllx"})
+        f.WriteFile(std::string("Langs/") + name, "");
+    fs::create_directories(f.Folder() / "Langs" / "Dir.dll");
+    f.Start();
+    EXPECT_EQ(f.Main().langch.items,
+              (std::vector<std::u16string>{u"a.dll", u"Alpha", u"beta", u"English", u"gamma.DLL", u"Zulu.Dll",
+                                           u"_extra"}));
+}
+
+TEST_F(LanguagePacks, FolderWithoutAPackFileEndsTheProgram) {
+    const std::pair<const char*, void (*)(TrainerFixture&)> layouts[] = {
+        {"only a folder named x.dll",
+         [](TrainerFixture& g) { fs::create_directories(g.Folder() / "Langs" / "x.dll"); }},
+        {"only other files", [](TrainerFixture& g) { g.WriteFile("Langs/English.txt", "MZ"); }},
+        {"Langs is a file", [](TrainerFixture& g) { g.WriteFile("Langs", "MZ"); }},
+    };
+    for (const auto& [name, arrange] : layouts) {
+        TrainerFixture g;
+        g.RemoveLanguagePacks();
+        arrange(g);
+        g.Start();
+        ASSERT_EQ(g.shell.boxes.size(), 1u) << name;
+        EXPECT_EQ(g.shell.boxes[0].text, "Current language or Langs folder not found!") << name;
+        EXPECT_TRUE(g.Main().Ended()) << name;
+    }
+}
+
+TEST_F(LanguagePacks, LonePackIsWrittenAsTheLanguageBeforeTheSettingsAreApplied) {
+    Choose(f, "Russian");
+    f.Start();
+    EXPECT_EQ(IniFile(f.Folder() / "settings.ini").ReadString(keys::kConfig, keys::kLanguage, ""), "English");
+    EXPECT_EQ(f.Main().langch.ItemText(), u"English");
+    EXPECT_EQ(f.Main().LanguageName, u"English");
+    EXPECT_EQ(f.Main().tab_set.text, EnglishText(1));
+}
+
+TEST_F(LanguagePacks, UpperCaseExtensionStaysInTheNameAndLoadsNothing) {
+    fs::rename(f.Folder() / "Langs" / "English.dll", f.Folder() / "Langs" / "English.DLL");
+    f.Start();
+    EXPECT_EQ(f.Main().langch.items, std::vector<std::u16string>{u"English.DLL"});
+    EXPECT_EQ(IniFile(f.Folder() / "settings.ini").ReadString(keys::kConfig, keys::kLanguage, ""), "English.DLL");
+    EXPECT_EQ(f.Main().langch.ItemText(), u"English.DLL");
+    EXPECT_TRUE(f.Main().LanguageName.empty());
+    EXPECT_EQ(f.Main().tab_set.text, kDesignSettingsCaption);
+    EXPECT_TRUE(f.shell.boxes.empty()) << f.BoxTexts();
+}
+
+TEST_F(LanguagePacks, DoubledExtensionLosesOnlyTheFirstDll) {
+    MakePack(f, "a.dll.dll", {{1, "Doubled"}});
+    Choose(f, "A.DLL");
+    f.Start();
+    EXPECT_EQ(f.Main().langch.ItemText(), u"a.dll");
+    EXPECT_EQ(f.Main().LanguageName, u"a.dll");
+    EXPECT_EQ(f.Main().tab_set.text, u"Doubled");
+}
+
+// ---- Load ----
+
+TEST_F(LanguagePacks, StoredLanguageSelectsItsPackIgnoringCase) {
+    MakePack(f, "Russian.dll", {{1, "Russian one"}});
+    MakePack(f, "Français.dll", {{1, "French one"}});
+    MakePack(f, "Русский.dll", {{1, "Cyrillic one"}});
+    Choose(f, "English");
+    f.Start();
+    Tf_main& m = f.Main();
+    struct Case {
+        const char* stored;
+        const char16_t* selected;  // empty: none
+        const char16_t* caption;   // of the pack selected
+    };
+    const Case cases[] = {
+        {"russian", u"Russian", u"Russian one"},  {"RUSSIAN", u"Russian", u"Russian one"},
+        {"english", u"English", nullptr},         {"FRANÇAIS", u"Français", u"French one"},
+        {"русский", u"Русский", u"Cyrillic one"}, {" Russian ", u"Russian", u"Russian one"},
+        {"Russ", u"", nullptr},                   {"Russian.dll", u"", nullptr},
+        {"", u"", nullptr},
+    };
+    for (const auto& [stored, selected, caption] : cases) {
+        const std::u16string nameBefore = m.LanguageName;
+        const std::u16string captionBefore = m.tab_set.text;
+        Choose(f, stored);
+        m.tab_setShow();
+        EXPECT_EQ(m.langch.ItemText(), selected) << stored;
+        if (*selected) {
+            EXPECT_EQ(m.LanguageName, selected) << stored;
+            EXPECT_EQ(m.tab_set.text, caption ? std::u16string(caption) : EnglishText(1)) << stored;
+        } else {
+            EXPECT_EQ(m.langch.itemIndex, -1) << stored;
+            EXPECT_EQ(m.LanguageName, nameBefore) << stored;
+            EXPECT_EQ(m.tab_set.text, captionBefore) << stored;
+        }
+    }
+}
+
+TEST_F(LanguagePacks, EveryTextGoesToItsCaptionHintMenuItemOrKeptCopy) {
+    std::map<int, std::string> texts;
+    for (int id = 1; id <= 94; ++id)
+        if (id != 30) texts[id] = Numbered(id);
+    MakePack(f, "Numbered.dll", texts);
+    Choose(f, "Numbered");
+    f.Start();
+    Tf_main& m = f.Main();
+
+    const std::pair<int, Control Tf_main::*> captions[] = {
+        {1, &Tf_main::tab_set},       {2, &Tf_main::tab_ab},          {3, &Tf_main::tab_tr},
+        {4, &Tf_main::langs},         {5, &Tf_main::lbl_word},        {6, &Tf_main::lbl_iword},
+        {7, &Tf_main::lbl_tr},        {8, &Tf_main::lbl_trscr},       {9, &Tf_main::showbtn},
+        {10, &Tf_main::fintrain},     {11, &Tf_main::okbtn},          {11, &Tf_main::ok_setbtn},
+        {12, &Tf_main::resetbtn},     {13, &Tf_main::editorbtn},      {14, &Tf_main::set_defbtn},
+        {15, &Tf_main::updcheck},     {16, &Tf_main::basech},         {17, &Tf_main::advstats},
+        {18, &Tf_main::hidetr},       {19, &Tf_main::auchword},       {20, &Tf_main::chafterlbl},
+        {21, &Tf_main::blocknotif},   {22, &Tf_main::backtrain},      {23, &Tf_main::showtrs},
+        {24, &Tf_main::statorph},     {25, &Tf_main::remopbase},      {26, &Tf_main::shownpanel},
+        {27, &Tf_main::reinput},      {28, &Tf_main::ovstatsmod},     {57, &Tf_main::lbl_basename},
+        {77, &Tf_main::tab_plug},     {83, &Tf_main::pluginfo},       {84, &Tf_main::plug_on},
+        {85, &Tf_main::plug_off},     {88, &Tf_main::lbl_plug_name},  {89, &Tf_main::lbl_plug_ver},
+        {90, &Tf_main::lbl_plug_desc}, {91, &Tf_main::lbl_plug_author}, {92, &Tf_main::load_plug},
+        {93, &Tf_main::plugs_opt},
+    };
+    for (const auto& [id, control] : captions) EXPECT_EQ((m.*control).text, NumberedText(id)) << (m.*control).name;
+
+    const std::pair<int, Control Tf_main::*> hints[] = {
+        {33, &Tf_main::showbtn},    {34, &Tf_main::word},       {35, &Tf_main::trword},    {36, &Tf_main::trscr},
+        {37, &Tf_main::iword},      {38, &Tf_main::fintrain},   {39, &Tf_main::resetbtn},  {40, &Tf_main::editorbtn},
+        {41, &Tf_main::ok_setbtn},  {42, &Tf_main::set_defbtn}, {43, &Tf_main::updcheck},  {44, &Tf_main::basech},
+        {45, &Tf_main::advstats},   {46, &Tf_main::hidetr},     {47, &Tf_main::auchword},  {48, &Tf_main::chafterlbl},
+        {49, &Tf_main::blocknotif}, {50, &Tf_main::backtrain},  {51, &Tf_main::showtrs},   {52, &Tf_main::statorph},
+        {53, &Tf_main::remopbase},  {54, &Tf_main::shownpanel}, {55, &Tf_main::reinput},   {56, &Tf_main::ovstatsmod},
+    };
+    for (const auto& [id, control] : hints) EXPECT_EQ((m.*control).hint, NumberedText(id)) << (m.*control).name;
+
+    EXPECT_EQ(m.copytobuf_w.caption, u"T29");
+    EXPECT_EQ(m.copytobuf_t.caption, u"T29");
+    EXPECT_EQ(m.otherb.caption, u"T31");
+    for (int id : {32, 69, 70, 71, 72, 73, 74, 75, 76, 78, 79, 80, 81, 82, 86, 87, 94})
+        EXPECT_EQ(m.LanguageText(id), NumberedText(id)) << id;
+    EXPECT_EQ(m.basename.text, u"T32");
+    EXPECT_EQ(m.statbar.panels[0], u"T78 0   T79 0   T80 0");
+    EXPECT_EQ(m.LanguageName, u"Numbered");
+    EXPECT_TRUE(m.word.text.empty());  // not a caption of any text
+    EXPECT_TRUE(m.LanguageText(30).empty());
+}
+
+TEST_F(LanguagePacks, TextMissingFromTheNewPackKeepsTheOldOne) {
+    MakePack(f, "A.dll", {{1, "A one"}, {29, "A copy"}, {41, "A save hint"}, {81, "A no editor"}, {94, "A %s"}});
+    MakePack(f, "B.dll", {{1, ""}, {29, "B copy"}, {94, "B %s"}});
+    Choose(f, "A");
+    f.Start();
+    Tf_main& m = f.Main();
+    Choose(f, "B");
+    m.tab_setShow();
+    EXPECT_EQ(m.LanguageName, u"B");
+    EXPECT_EQ(m.tab_set.text, u"A one");  // an empty text counts as missing
+    EXPECT_EQ(m.copytobuf_w.caption, u"B copy");
+    EXPECT_EQ(m.ok_setbtn.hint, u"A save hint");
+    EXPECT_EQ(m.LanguageText(81), u"A no editor");
+    EXPECT_EQ(m.LanguageText(94), u"B %s");
+    EXPECT_TRUE(m.LanguageText(70).empty());  // never loaded
+}
+
+TEST_F(LanguagePacks, LongTextsAreCutToTwoHundredFiftySixUnits) {
+    const std::string latin = std::string(256, 'a') + std::string(44, 'b');
+    std::string cyrillic;
+    for (int i = 0; i < 300; ++i) cyrillic += "ж";
+    MakePack(f, "Long.dll", {{1, latin}, {2, std::string(256, 'c')}, {3, cyrillic}, {94, latin}});
+    Choose(f, "Long");
+    f.Start();
+    Tf_main& m = f.Main();
+    EXPECT_EQ(m.tab_set.text, std::u16string(256, u'a'));
+    EXPECT_EQ(m.tab_ab.text, std::u16string(256, u'c'));
+    EXPECT_EQ(m.tab_tr.text, std::u16string(256, u'ж'));
+    EXPECT_EQ(m.LanguageText(94), std::u16string(256, u'a'));
+}
+
+TEST_F(LanguagePacks, PackWithoutTheBaseErrorTextShowsAnEmptyBox) {
+    MakePack(f, "Bare.dll", {{1, "Bare"}});
+    f.WriteSettings("[QRV Configuration]\r\nLanguage=Bare\r\nRemembering opened base=1\r\nLast opened base=" +
+                    (f.Folder() / "Bases" / "gone.qrv").string() + "\r\n");
+    f.Start();
+    EXPECT_EQ(f.Main().LanguageName, u"Bare");
+    ASSERT_EQ(f.shell.boxes.size(), 1u);
+    EXPECT_EQ(f.shell.boxes[0].text, "");
+}
+
+std::string FarHeader() {
+    std::string bytes(64, '\0');
+    bytes[0] = 'M';
+    bytes[1] = 'Z';
+    bytes[60] = bytes[61] = bytes[62] = '\xF0';
+    bytes[63] = '\x7F';
+    return bytes;
+}
+
+TEST_F(LanguagePacks, BrokenPackLoadsNothingAndSaysNothing) {
+    std::string garbage;
+    for (int i = 0; i < 4096; ++i) garbage += static_cast<char>((i * 131 + 7) % 256);
+    const std::string english = f.ReadFile("Langs/English.dll");
+    struct Pack {
+        const char* name;
+        std::string bytes;
+        bool refused;  // no library at all; a cut one may pass as a library without texts
+    };
+    const Pack packs[] = {{"Garbage", garbage, true},
+                          {"Empty", "", true},
+                          {"Stub", "MZ", true},
+                          {"FarHeader", FarHeader(), true},
+                          {"Headers", english.substr(0, 512), false}};
+    for (const auto& [name, bytes, refused] : packs) f.WriteFile(std::string("Langs/") + name + ".dll", bytes);
+    Choose(f, "English");
+    f.Start();
+    Tf_main& m = f.Main();
+    for (const auto& [name, bytes, refused] : packs) {
+        Choose(f, name);
+        m.tab_setShow();
+        EXPECT_EQ(m.langch.ItemText(), FromStore(name));
+        EXPECT_EQ(m.tab_set.text, EnglishText(1)) << name;
+        EXPECT_EQ(m.LanguageText(94), EnglishText(94)) << name;
+        if (refused) {
+            EXPECT_EQ(m.LanguageName, u"English") << name;
+        }
+    }
+    EXPECT_TRUE(f.shell.boxes.empty()) << f.BoxTexts();
+}
+
+TEST_F(LanguagePacks, BrokenLonePackLeavesTheDesignCaptions) {
+    f.RemoveLanguagePacks();
+    f.WriteFile("Langs/X.dll", "this is no library");
+    f.Start();
+    EXPECT_FALSE(f.Main().Ended());
+    EXPECT_EQ(f.Main().langch.ItemText(), u"X");
+    EXPECT_TRUE(f.Main().LanguageName.empty());
+    EXPECT_EQ(f.Main().tab_set.text, kDesignSettingsCaption);
+    EXPECT_TRUE(f.shell.boxes.empty()) << f.BoxTexts();
+}
+
+}  // namespace
+}  // namespace qrv::test
