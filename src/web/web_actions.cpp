@@ -1,7 +1,25 @@
+#include <exception>
+
 #include "app/main_form.h"
+#include "platform/text.h"
 #include "stats/stats_form.h"
+#include "web/update_check.h"
+#include "web/web_addresses.h"
 
 namespace qrv {
+
+namespace {
+
+constexpr int kUpdateMessageMs = 10000;
+constexpr const char* kEditorProgram = "qrv_editor";
+
+// Panel 1 of the status bar carries the update check's messages.
+void ShowUpdateMessage(Control& statbar, std::u16string text) {
+    if (statbar.panels.size() < 2) statbar.panels.resize(2);
+    statbar.panels[1] = std::move(text);
+}
+
+}  // namespace
 
 void Tf_main::advstatsClick() {
     if (TestMode) return;
@@ -9,11 +27,63 @@ void Tf_main::advstatsClick() {
     if (f_stats) f_stats->ShowRefilled();
 }
 
-void Tf_main::updcheckClick() {}
-void Tf_main::Timer5Timer() {}
-void Tf_main::lbl_urlClick() {}
-void Tf_main::load_plugClick() {}
-void Tf_main::editorbtnClick() {}
+void Tf_main::updcheckClick() {
+    if (TestMode) return;
+    updcheck.visible = false;
+    if (env_.shell.Connected()) {
+        try {
+            const HttpResponse answer = env_.shell.HttpGet(UpdateRequest(UpdateAddress(*SettingsIni)));
+            if (!answer.ok) {
+                ShowUpdateMessage(statbar, FromStore(answer.errorText));
+            } else if (!answer.body.empty()) {
+                LatestVersion = VersionFromUpdateFile(answer.body);
+                ShowUpdateMessage(statbar, IsNewerThanThisBuild(LatestVersion)
+                                               ? LanguageText(74) + u" " + FromStore(LatestVersion) + u"."
+                                               : LanguageText(75));
+            }
+        } catch (const std::exception& error) {
+            ShowUpdateMessage(statbar, FromStore(error.what()));
+        }
+    } else if (!env_.shell.Connected()) {  // asked a second time before giving up
+        ShowUpdateMessage(statbar, LanguageText(76));
+    }
+    Timer5.Restart(kUpdateMessageMs);
+}
+
+void Tf_main::Timer5Timer() {
+    if (TestMode) return;
+    ShowUpdateMessage(statbar, u"");
+    updcheck.visible = true;
+}
+
+void Tf_main::lbl_urlClick() {
+    env_.shell.OpenUrl(HomePageAddress(*SettingsIni));
+}
+
+void Tf_main::load_plugClick() {
+    env_.shell.OpenUrl(PluginsPageAddress(*SettingsIni));
+}
+
+// The editor takes the trainer's place: the trainer ends without its close handler, so plug-ins get no stop
+// message and nothing is saved.
+void Tf_main::editorbtnClick() {
+    if (TestMode) return;
+    const std::filesystem::path editor = env_.programFolder / kEditorProgram;
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(editor, error)) {
+        env_.shell.MessageBox(ToStore(LanguageText(81)), BoxIcon::Error);
+        return;
+    }
+    // An editor that does not start must not leave the user with nothing running.
+    if (!env_.shell.StartProgram(editor)) {
+        env_.shell.MessageBox("Unable to start " + editor.string(), BoxIcon::Error);
+        return;
+    }
+    f_main.visible = false;
+    ended_ = true;
+    env_.shell.EndProgram();
+}
+
 void Tf_main::Timer9Timer() {}
 
 }  // namespace qrv
