@@ -93,7 +93,8 @@ void MainWindow::PopUpCopyMenu(const Control& panel, const MenuItem& item, void 
     QAction* action = menu->addAction(QString::fromStdU16String(item.caption));
     action->setObjectName(QString::fromStdString(item.name));
     action->setEnabled(item.enabled);
-    QObject::connect(action, &QAction::triggered, owner, [this, handler] { Run([this, handler] { (main_.*handler)(); }); });
+    QObject::connect(action, &QAction::triggered, owner,
+                     [this, handler] { Run([this, handler] { (main_.*handler)(); }); });
     menu->popup(Widget()->mapToGlobal(point));
 }
 

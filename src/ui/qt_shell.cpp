@@ -53,9 +53,8 @@ void QtShell::MessageBox(const std::string& text, BoxIcon icon) {
 
 std::optional<std::u16string> QtShell::OpenFileDialog(const std::filesystem::path& initialFolder,
                                                       const std::u16string& filter) {
-    const QString chosen = QFileDialog::getOpenFileName(ShownMainWindow(), QString(),
-                                                        QString::fromStdString(initialFolder.string()),
-                                                        QtFileFilter(filter));
+    const QString chosen = QFileDialog::getOpenFileName(
+        ShownMainWindow(), QString(), QString::fromStdString(initialFolder.string()), QtFileFilter(filter));
     if (chosen.isEmpty()) return std::nullopt;
     return chosen.toStdU16String();
 }

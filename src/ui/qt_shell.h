@@ -1,10 +1,9 @@
 #pragma once
 #include <QPointer>
 #include <QString>
+#include <QWidget>
 
 #include "platform/system_shell.h"
-
-class QWidget;
 
 namespace qrv {
 

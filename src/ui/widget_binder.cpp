@@ -23,8 +23,6 @@ namespace qrv {
 
 namespace {
 
-enum class Role { Window, PageControl, Page, Plain };
-
 // Tabs drawn as buttons 90 x 40, two pixels apart, over a borderless page area.
 constexpr const char* kTabStyle =
     "QTabBar::tab { width: 88px; height: 38px; margin: 2px 2px 2px 0px; padding: 0px;"
@@ -95,7 +93,8 @@ bool TakesFocus(ControlKind kind) {
 Qt::Alignment AlignmentOf(const Control& control) {
     const bool centred = control.align == TextAlign::Centre;
     if (IsLabel(control.kind))
-        return (centred ? Qt::AlignHCenter : Qt::AlignLeft) | (control.kind == ControlKind::LinkLabel ? Qt::AlignVCenter : Qt::AlignTop);
+        return (centred ? Qt::AlignHCenter : Qt::AlignLeft) |
+               (control.kind == ControlKind::LinkLabel ? Qt::AlignVCenter : Qt::AlignTop);
     return (centred ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter;
 }
 
@@ -158,15 +157,8 @@ QWidget* WidgetBinder::BuildWidget(Control& control) {
     if (auto found = byControl_.find(&control); found != byControl_.end()) return found->second->widget;
     if (control.parent) BuildWidget(*control.parent);
 
-    Role role = Role::Plain;
-    if (!control.parent)
-        role = Role::Window;
-    else if (pageControls_.count(&control))
-        role = Role::PageControl;
-    else if (pageControls_.count(control.parent))
-        role = Role::Page;
-
-    QWidget* widget = CreateWidget(control, control.parent ? ChildHost(*control.parent) : nullptr);
+    const Role role = RoleOf(control);
+    QWidget* widget = CreateWidget(control, role, control.parent ? ChildHost(*control.parent) : nullptr);
     widget->setObjectName(QString::fromStdString(control.name));
     widget->installEventFilter(this);
     bindings_.push_back(std::make_unique<Binding>(Binding{&control, widget, role, {}, {}, {}, {}}));
@@ -176,28 +168,36 @@ QWidget* WidgetBinder::BuildWidget(Control& control) {
     return widget;
 }
 
-QWidget* WidgetBinder::CreateWidget(Control& control, QWidget* parent) {
-    if (!control.parent) {
-        auto window = std::make_unique<QWidget>(
-            nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                         Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
-        windows_.push_back(std::move(window));
-        return windows_.back().get();
-    }
-    if (pageControls_.count(&control)) {
-        auto* tabs = new QTabWidget(parent);
-        tabs->setDocumentMode(true);
-        tabs->tabBar()->setStyleSheet(kTabStyle);
-        tabs->tabBar()->setDrawBase(false);
-        tabs->setFocusPolicy(Qt::NoFocus);
-        tabs->tabBar()->setFocusPolicy(Qt::NoFocus);
-        return tabs;
-    }
-    if (pageControls_.count(control.parent)) {
-        auto* tabs = static_cast<QTabWidget*>(byControl_.at(control.parent)->widget);
-        auto* page = new QWidget;
-        tabs->addTab(page, ToQt(control.text));
-        return page;
+WidgetBinder::Role WidgetBinder::RoleOf(const Control& control) const {
+    if (!control.parent) return Role::Window;
+    if (pageControls_.count(&control)) return Role::PageControl;
+    if (pageControls_.count(control.parent)) return Role::Page;
+    return Role::Plain;
+}
+
+QWidget* WidgetBinder::CreateWidget(Control& control, Role role, QWidget* parent) {
+    switch (role) {
+        case Role::Window: {
+            windows_.push_back(std::make_unique<QWidget>(
+                nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                             Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint));
+            return windows_.back().get();
+        }
+        case Role::PageControl: {
+            auto* tabs = new QTabWidget(parent);
+            tabs->setDocumentMode(true);
+            tabs->tabBar()->setStyleSheet(kTabStyle);
+            tabs->tabBar()->setDrawBase(false);
+            tabs->setFocusPolicy(Qt::NoFocus);
+            tabs->tabBar()->setFocusPolicy(Qt::NoFocus);
+            return tabs;
+        }
+        case Role::Page: {
+            auto* page = new QWidget;
+            static_cast<QTabWidget*>(WidgetOf(*control.parent))->addTab(page, ToQt(control.text));
+            return page;
+        }
+        case Role::Plain: break;
     }
     switch (control.kind) {
         case ControlKind::Button: {
@@ -234,7 +234,7 @@ QWidget* WidgetBinder::CreateWidget(Control& control, QWidget* parent) {
             return area;
         }
         case ControlKind::StatusBar:
-        case ControlKind::Page: return new QWidget(parent);
+        case ControlKind::Page: break;
     }
     return new QWidget(parent);
 }
@@ -271,30 +271,33 @@ void WidgetBinder::ConnectUserEvents(Binding& binding) {
     if (binding.role != Role::Plain) return;
     switch (control.kind) {
         case ControlKind::Button:
-            connect(static_cast<QPushButton*>(widget), &QPushButton::clicked, this, [this, &control] { Click(control); });
+            connect(static_cast<QPushButton*>(widget), &QPushButton::clicked, this,
+                    [this, &control] { Click(control); });
             break;
         case ControlKind::CheckBox:
             connect(static_cast<QCheckBox*>(widget), &QCheckBox::clicked, this, [this, &control](bool checked) {
                 run_([this, &control, checked] {
                     control.checked = checked;
-                    if (auto handler = clickHandlers_.find(&control); handler != clickHandlers_.end()) handler->second();
+                    if (auto handler = clickHandlers_.find(&control); handler != clickHandlers_.end())
+                        handler->second();
                 });
             });
             break;
         case ControlKind::Edit:
-            connect(static_cast<QLineEdit*>(widget), &QLineEdit::textEdited, this, [this, &control](const QString& text) {
-                run_([&control, value = text.toStdU16String()] { control.SetText(value); });
-            });
+            connect(static_cast<QLineEdit*>(widget), &QLineEdit::textEdited, this,
+                    [this, &control](const QString& text) {
+                        run_([&control, value = text.toStdU16String()] { control.SetText(value); });
+                    });
             break;
         case ControlKind::ComboBox:
-            connect(static_cast<QComboBox*>(widget), &QComboBox::activated, this, [this, &control](int index) {
-                run_([&control, index] { control.itemIndex = index; });
-            });
+            connect(static_cast<QComboBox*>(widget), &QComboBox::activated, this,
+                    [this, &control](int index) { run_([&control, index] { control.itemIndex = index; }); });
             break;
         case ControlKind::ListBox:
-            connect(static_cast<QListWidget*>(widget), &QListWidget::currentRowChanged, this, [this, &control](int row) {
-                if (!rendering_) run_([&control, row] { control.itemIndex = row; });
-            });
+            connect(static_cast<QListWidget*>(widget), &QListWidget::currentRowChanged, this,
+                    [this, &control](int row) {
+                        if (!rendering_) run_([&control, row] { control.itemIndex = row; });
+                    });
             break;
         default: break;
     }
@@ -499,8 +502,8 @@ void WidgetBinder::RenderContent(Binding& binding) {
             auto* label = static_cast<QLabel*>(widget);
             label->setText(CaptionText(control.text));
             label->setAlignment(AlignmentOf(control));
-            const int frame = control.kind == ControlKind::Panel && control.border ? QFrame::Panel | QFrame::Sunken
-                                                                                   : QFrame::NoFrame;
+            const int frame =
+                control.kind == ControlKind::Panel && control.border ? QFrame::Panel | QFrame::Sunken : QFrame::NoFrame;
             if (label->frameStyle() != frame) label->setFrameStyle(frame);
             if (control.kind == ControlKind::Panel && binding.background != control.colour) {
                 QPalette palette = label->palette();
@@ -554,7 +557,8 @@ void WidgetBinder::RenderStatusPanels(Binding& binding) {
     Control& control = *binding.control;
     while (binding.statusPanels.size() < control.panels.size()) {
         auto* panel = new QLabel(binding.widget);
-        panel->setObjectName(QString::fromStdString(control.name + "_panel" + std::to_string(binding.statusPanels.size())));
+        panel->setObjectName(
+            QString::fromStdString(control.name + "_panel" + std::to_string(binding.statusPanels.size())));
         panel->setTextFormat(Qt::PlainText);
         panel->setAlignment(Qt::AlignCenter);
         panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
@@ -579,10 +583,13 @@ void WidgetBinder::RenderGeometry(Binding& binding) {
     Control& control = *binding.control;
     QWidget* widget = binding.widget;
     QRect place(control.bounds.left, control.bounds.top, control.bounds.width, control.bounds.height);
-    // Labels size themselves to their text, as the forms' auto-sized labels do.
+    // Labels grow to their text, as the forms' auto-sized labels do; a centred one keeps its centre.
     if (IsLabel(control.kind)) {
         const QSize wanted = widget->sizeHint();
-        if (control.align == TextAlign::Left) place.setWidth(std::max(place.width(), wanted.width()));
+        if (wanted.width() > place.width()) {
+            if (control.align == TextAlign::Centre) place.moveLeft(place.left() - (wanted.width() - place.width()) / 2);
+            place.setWidth(wanted.width());
+        }
         place.setHeight(std::max(place.height(), wanted.height()));
     }
     if (widget->geometry() != place) widget->setGeometry(place);

@@ -56,10 +56,12 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    enum class Role { Window, PageControl, Page, Plain };
     struct Binding;
 
     QWidget* BuildWidget(Control& control);
-    QWidget* CreateWidget(Control& control, QWidget* parent);
+    Role RoleOf(const Control& control) const;
+    QWidget* CreateWidget(Control& control, Role role, QWidget* parent);
     QWidget* ChildHost(const Control& control) const;
     void ConnectUserEvents(Binding& binding);
     void RenderOne(Binding& binding);

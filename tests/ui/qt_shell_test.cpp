@@ -1,0 +1,122 @@
+#include "ui/qt_shell.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+namespace qrv {
+namespace {
+
+TEST(QtFileFilter, TurnsDescriptionMaskPairsIntoQtFilters) {
+    const struct {
+        std::u16string given;
+        const char* expected;
+    } cases[] = {
+        {u"Quorvel base (*.qrv)|*.qrv", "Quorvel base (*.qrv)"},
+        {u"Bases|*.qrv", "Bases (*.qrv)"},
+        {u"Texts|*.txt;*.text|All files (*.*)|*.*", "Texts (*.txt *.text);;All files (*.*)"},
+        {u"Texts (*.txt;*.text)|*.txt;*.text", "Texts (*.txt;*.text)"},
+        {u"Базы слов|*.qrv", "Базы слов (*.qrv)"},
+        {u"A description without a mask", ""},
+        {u"", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(QtFileFilter(c.given), QString::fromUtf8(c.expected))
+            << QString::fromStdU16String(c.given).toStdString();
+}
+
+// Answers the next modal widget or pop-up once the shell's call has opened it; closes it if the answer
+// did not, so that a failing check cannot leave the test waiting.
+template <class Answer>
+void WhenOpened(Answer answer) {
+    QTimer::singleShot(0, qApp, [answer] {
+        QPointer<QWidget> open =
+            QApplication::activePopupWidget() ? QApplication::activePopupWidget() : QApplication::activeModalWidget();
+        ASSERT_NE(open, nullptr);
+        answer(open.data());
+        if (open && open->isVisible()) open->close();
+    });
+}
+
+class QtShellTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        mainWindow.resize(495, 406);
+        shell.SetMainWindow(&mainWindow);
+    }
+
+    QWidget mainWindow;
+    QtShell shell;
+};
+
+TEST_F(QtShellTest, PopupMenuListsVisibleItemsAndReturnsTheChosenIndex) {
+    QStringList shown;
+    WhenOpened([&shown](QWidget* open) {
+        auto* menu = qobject_cast<QMenu*>(open);
+        ASSERT_TRUE(menu && menu->actions().size() > 1);
+        for (const QAction* action : menu->actions()) shown << action->text();
+        menu->setActiveAction(menu->actions().at(1));
+        QTest::keyClick(menu, Qt::Key_Return);
+    });
+    const int chosen = shell.PopupMenu({u"first", std::nullopt, u"third", u"Other base..."}, {10, 20});
+    EXPECT_EQ(shown, QStringList({"first", "third", "Other base..."}));
+    EXPECT_EQ(chosen, 2);
+}
+
+TEST_F(QtShellTest, PopupMenuDismissedOrEmptyChoosesNothing) {
+    WhenOpened([](QWidget* open) { QTest::keyClick(open, Qt::Key_Escape); });
+    EXPECT_EQ(shell.PopupMenu({u"first"}, {0, 0}), -1);
+    EXPECT_EQ(shell.PopupMenu({std::nullopt, std::nullopt}, {0, 0}), -1);
+}
+
+TEST_F(QtShellTest, MessageBoxShowsUtf8TextWithItsIconAndOneButton) {
+    mainWindow.show();
+    QString text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QWidget* parent = nullptr;
+    int buttons = 0;
+    WhenOpened([&](QWidget* open) {
+        auto* box = qobject_cast<QMessageBox*>(open);
+        ASSERT_NE(box, nullptr);
+        text = box->text();
+        icon = box->icon();
+        parent = box->parentWidget();
+        buttons = static_cast<int>(box->buttons().size());
+        box->button(QMessageBox::Ok)->click();
+    });
+    shell.MessageBox("Не удалось открыть базу «еда.qrv»", BoxIcon::Warning);
+    EXPECT_EQ(text, QString::fromUtf8("Не удалось открыть базу «еда.qrv»"));
+    EXPECT_EQ(icon, QMessageBox::Warning);
+    EXPECT_EQ(parent, &mainWindow);
+    EXPECT_EQ(buttons, 1);
+    mainWindow.hide();
+}
+
+TEST_F(QtShellTest, ClipboardTakesUtf8Text) {
+    shell.SetClipboardText("дом [haʊs]");
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QString::fromUtf8("дом [haʊs]"));
+    shell.ClearClipboard();
+    EXPECT_TRUE(QGuiApplication::clipboard()->text().isEmpty());
+}
+
+TEST_F(QtShellTest, EndProgramHidesTheWindowsAndLeavesTheEventLoop) {
+    mainWindow.show();
+    QTimer::singleShot(0, qApp, [this] { shell.EndProgram(); });
+    QTimer safety;  // ends the loop only if the program failed to
+    safety.setSingleShot(true);
+    QObject::connect(&safety, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+    safety.start(5000);
+    EXPECT_EQ(QApplication::exec(), 0);
+    EXPECT_TRUE(shell.Ended());
+    EXPECT_FALSE(mainWindow.isVisible());
+}
+
+}  // namespace
+}  // namespace qrv

@@ -1,0 +1,63 @@
+#include "ui/stats_window.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+#include "app/application.h"
+#include "support/fake_shell.h"
+#include "ui/main_window.h"
+#include "ui/program_folder.h"
+
+namespace qrv {
+namespace {
+
+class StatsWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(app.Start());
+        window = std::make_unique<MainWindow>(app);
+        window->Show();
+    }
+    QWidget* Stats() const { return window->StatsWidget(); }
+    void ShowStatistics() { QTest::mouseClick(window->Widget()->findChild<QPushButton*>("advstats"), Qt::LeftButton); }
+
+    test::ProgramFolder folder;
+    test::FakeShell shell;
+    ManualClock clock;
+    Application app{{folder.path, shell, clock}};
+    std::unique_ptr<MainWindow> window;
+};
+
+TEST_F(StatsWindowTest, StatisticsButtonShowsTheWindowBuiltFromItsModel) {
+    ShowStatistics();
+    ASSERT_TRUE(Stats()->isVisible());
+    EXPECT_EQ(Stats()->windowTitle(), QString::fromStdU16String(app.stats.f_stats.text));
+    for (Control* control : app.stats.AllControls()) {
+        if (control == &app.stats.f_stats) continue;
+        QWidget* widget = Stats()->findChild<QWidget*>(QString::fromStdString(control->name));
+        ASSERT_NE(widget, nullptr) << control->name;
+        const Bounds& b = control->bounds;
+        EXPECT_EQ(widget->geometry(), QRect(b.left, b.top, b.width, b.height)) << control->name;
+    }
+}
+
+TEST_F(StatsWindowTest, ExitButtonAndCloseButtonHideIt) {
+    for (const bool byCloseButton : {false, true}) {
+        ShowStatistics();
+        ASSERT_TRUE(Stats()->isVisible());
+        if (byCloseButton)
+            Stats()->close();
+        else
+            QTest::mouseClick(Stats()->findChild<QPushButton*>("exitbtn"), Qt::LeftButton);
+        EXPECT_FALSE(app.stats.f_stats.visible) << byCloseButton;
+        EXPECT_FALSE(Stats()->isVisible()) << byCloseButton;
+        EXPECT_TRUE(window->Widget()->isVisible()) << byCloseButton;
+    }
+}
+
+}  // namespace
+}  // namespace qrv
