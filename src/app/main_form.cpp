@@ -320,6 +320,7 @@ bool Tf_main::CanFocus(const Control& control) const {
 bool Tf_main::TrySetFocus(Control& control) {
     if (!CanFocus(control)) return false;
     focused_ = &control;
+    ++focusRequests_;
     return true;
 }
 

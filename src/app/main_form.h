@@ -131,6 +131,7 @@ public:
     bool CanFocus(const Control& control) const;
     bool TrySetFocus(Control& control);
     Control* FocusedControl() const { return focused_; }
+    int FocusRequests() const { return focusRequests_; }  // grows with every granted focus request
     Control& Panel(int n) { return *panels_.at(n - 1); }  // letter cells 1..20
     const Control& Panel(int n) const { return *panels_.at(n - 1); }
     std::vector<Control*> AllControls();
@@ -306,6 +307,7 @@ private:
     std::vector<Control*> pages_;
     int activePage_ = 0;
     Control* focused_ = nullptr;
+    int focusRequests_ = 0;
     bool ended_ = false;
 };
 

@@ -46,9 +46,10 @@ void MainWindow::Render() {
 }
 
 void MainWindow::ApplyFocus() {
+    // Every request counts, even for the control asked for last time: the user may have clicked away since.
+    if (main_.FocusRequests() == lastFocusRequest_) return;
+    lastFocusRequest_ = main_.FocusRequests();
     const Control* focused = main_.FocusedControl();
-    if (focused == lastFocus_) return;
-    lastFocus_ = focused;
     if (QWidget* widget = focused ? binder_.WidgetOf(*focused) : nullptr) widget->setFocus(Qt::OtherFocusReason);
 }
 

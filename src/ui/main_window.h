@@ -36,7 +36,7 @@ private:
     Tf_main& main_;
     WidgetBinder binder_;
     StatsWindow stats_;
-    const Control* lastFocus_ = nullptr;
+    int lastFocusRequest_ = 0;
 };
 
 }  // namespace qrv
