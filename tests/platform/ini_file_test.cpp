@@ -485,17 +485,7 @@ TEST_F(IniFileTest, PythonConfigParserReadsWhatWeWrote) {
     ini.WriteBool("QRV Configuration", "Sound", false);  // goes into the first section
     ini.WriteInteger("QRV Configuration", "Hiding time", 45);
 
-    const std::string script = R"(
-import configparser, sys
-parser = configparser.RawConfigParser()
-parser.optionxform = str
-parser.read(sys.argv[1], encoding="utf-8")
-for section in parser.sections():
-    for key, value in parser.items(section):
-        print(section + "|" + key + "|" + value)
-)";
-    const test::CommandResult result =
-        test::RunCommand("/usr/bin/python3 -c '" + script + "' '" + Path().string() + "' 2>&1");
+    const test::CommandResult result = test::PythonIniDump(Path().string());
     ASSERT_EQ(result.exitCode, 0) << result.out;
     EXPECT_EQ(result.out,
               "QRV Configuration|Language|English.dll\n"

@@ -9,20 +9,6 @@
 namespace qrv::test {
 namespace {
 
-// Every "section|key|value" of the file, one a line, as configparser sees it.
-CommandResult PythonDump(const std::filesystem::path& file) {
-    const std::string script = R"(
-import configparser, sys
-parser = configparser.RawConfigParser()
-parser.optionxform = str
-parser.read(sys.argv[1], encoding="utf-8")
-for section in parser.sections():
-    for key, value in parser.items(section):
-        print(section + "|" + key + "|" + value)
-)";
-    return RunCommand("/usr/bin/python3 -c '" + script + "' '" + file.string() + "' 2>&1");
-}
-
 class IniInterop : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -42,7 +28,7 @@ protected:
 TEST_F(IniInterop, PythonReadsTheSavedResults) {
     f.Main().advstatsClick();
     f.Stats().savebtnClick();
-    const CommandResult result = PythonDump(f.Folder() / "results.ini");
+    const CommandResult result = PythonIniDump((f.Folder() / "results.ini").string());
     ASSERT_EQ(result.exitCode, 0) << result.out;
     EXPECT_EQ(result.out,
               "Results|Base name|\xC3\xA9t\xC3\xA9.qrv\n"
@@ -58,7 +44,7 @@ TEST_F(IniInterop, PythonReadsTheSavedResults) {
 }
 
 TEST_F(IniInterop, PythonReadsTheOverallTotals) {
-    const CommandResult result = PythonDump(f.Folder() / "ovstats.ini");
+    const CommandResult result = PythonIniDump((f.Folder() / "ovstats.ini").string());
     ASSERT_EQ(result.exitCode, 0) << result.out;
     EXPECT_EQ(result.out,
               "Overall statistics|Words in base|2\n"

@@ -18,4 +18,17 @@ CommandResult RunCommand(const std::string& shellCommand) {
     return result;
 }
 
+CommandResult PythonIniDump(const std::string& file) {
+    const std::string script = R"(
+import configparser, sys
+parser = configparser.RawConfigParser()
+parser.optionxform = str
+parser.read(sys.argv[1], encoding="utf-8")
+for section in parser.sections():
+    for key, value in parser.items(section):
+        print(section + "|" + key + "|" + value)
+)";
+    return RunCommand("/usr/bin/python3 -c '" + script + "' '" + file + "' 2>&1");
+}
+
 }  // namespace qrv::test

@@ -12,4 +12,7 @@ struct CommandResult {
 // Runs the command through /bin/sh and waits for it. Append "2>&1" to capture errors as well.
 CommandResult RunCommand(const std::string& shellCommand);
 
+// Every "section|key|value" of an INI file, one a line, as Python's configparser reads it.
+CommandResult PythonIniDump(const std::string& file);
+
 }  // namespace qrv::test
