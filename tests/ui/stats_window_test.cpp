@@ -4,10 +4,13 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 
 #include "app/application.h"
+#include "platform/ini_file.h"
+#include "platform/text.h"
 #include "support/fake_shell.h"
 #include "ui/main_window.h"
 #include "ui/program_folder.h"
@@ -57,6 +60,29 @@ TEST_F(StatsWindowTest, ExitButtonAndCloseButtonHideIt) {
         EXPECT_FALSE(Stats()->isVisible()) << byCloseButton;
         EXPECT_TRUE(window->Widget()->isVisible()) << byCloseButton;
     }
+}
+
+TEST_F(StatsWindowTest, PassToItsEndShowsItsFiguresAndSavesThem) {
+    const auto base = folder.WriteBase("pets.qrv", "cat\r\n[k]\r\nKatze\r\ndog\r\n[d]\r\nHund\r\n");
+    shell.dialogAnswers.push_back(FromStore(base.string()));
+    QTest::mouseClick(window->Widget()->findChild<QPushButton*>("basech"), Qt::LeftButton);
+    auto* answer = window->Widget()->findChild<QLineEdit*>("iword");
+    for (const char* typed : {"Katze", "Hunt"}) {
+        QTest::keyClicks(answer, typed);
+        QTest::keyClick(answer, Qt::Key_Return);
+    }
+    ASSERT_TRUE(Stats()->isVisible());
+    const std::pair<const char*, const char*> rows[] = {{"allcount", "2"}, {"counter", "0"}, {"rightw", "1"},
+                                                        {"wrongw", "1"},   {"rightl", "8"},  {"wrongl", "1"},
+                                                        {"wpercent", "50%"}, {"lpercent", "89%"}};
+    for (const auto& [name, value] : rows)
+        EXPECT_EQ(Stats()->findChild<QLabel*>(name)->text(), value) << name;
+
+    QTest::mouseClick(Stats()->findChild<QPushButton*>("savebtn"), Qt::LeftButton);
+    EXPECT_FALSE(Stats()->isVisible());
+    IniFile results(folder.path / "results.ini");
+    EXPECT_EQ(results.ReadString("Results", "Percent of correct letters", ""), "89%");
+    EXPECT_EQ(results.ReadString("Results", "Correct words", ""), "1");
 }
 
 }  // namespace
