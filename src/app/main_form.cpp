@@ -339,17 +339,6 @@ std::vector<Control*> Tf_main::AllControls() {
     return all;
 }
 
-std::vector<Timer*> Tf_main::AllTimers() {
-    return {&Timer2, &Timer3, &Timer4, &Timer5, &Timer6, &Timer7, &Timer8, &Timer9};
-}
-
-std::vector<MenuItem*> Tf_main::AllMenuItems() {
-    std::vector<MenuItem*> all;
-    for (auto& item : baseItems) all.push_back(&item);
-    all.insert(all.end(), {&otherb, &copytobuf_w, &copytobuf_t});
-    return all;
-}
-
 int Tf_main::WordCountN() const {
     return static_cast<int>(WordCount);
 }

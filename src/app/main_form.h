@@ -135,8 +135,6 @@ public:
     Control& Panel(int n) { return *panels_.at(n - 1); }  // letter cells 1..20
     const Control& Panel(int n) const { return *panels_.at(n - 1); }
     std::vector<Control*> AllControls();
-    std::vector<Timer*> AllTimers();
-    std::vector<MenuItem*> AllMenuItems();
     int WordCountN() const;  // the whole part of WordCount
     const std::filesystem::path& ProgramFolder() const { return env_.programFolder; }
     Shell& GetShell() { return env_.shell; }
@@ -252,7 +250,7 @@ public:
     std::array<std::string, BaseLists::kSlots + 1> AnswerList;  // slots 1..300
     std::array<std::string, kLetterCells> ExpectedLetters, TypedLetters;
     int32_t ClockHours = 0, ClockMinutes = 0, ClockSeconds = 0;
-    Notice ProgramNotice, RestoreNotice, PluginNotice;
+    Notice ProgramNotice;
     std::array<std::string, 6> RecentBases;  // slots 1..5
     bool TestMode = false;
     std::filesystem::path LangsFolder;
