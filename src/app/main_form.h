@@ -136,6 +136,7 @@ public:
     const Control& Panel(int n) const { return *panels_.at(n - 1); }
     std::vector<Control*> AllControls();
     int WordCountN() const;  // the whole part of WordCount
+    bool PassDone() const;   // the position stands past the last entry of the pass
     const std::filesystem::path& ProgramFolder() const { return env_.programFolder; }
     Shell& GetShell() { return env_.shell; }
 

@@ -93,7 +93,7 @@ void Tf_main::CountWrongAnswer(const std::u16string& answer, const std::u16strin
 }
 
 void Tf_main::Advance() {
-    if (backtrain.checked ? BackIndex == 0 : CurrentIndex == WordCountN() + 1) return;
+    if (PassDone()) return;
     // Emptying the answer field closes every advance, even when telling the plug-ins fails.
     struct EmptyAnswerOnExit {
         Control& field;

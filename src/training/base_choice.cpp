@@ -9,11 +9,6 @@ namespace {
 
 constexpr const char16_t* kBaseFilter = u"Quorvel base (*.qrv)|*.qrv";
 
-bool BaseExists(const std::string& path) {
-    std::error_code ignored;
-    return !path.empty() && std::filesystem::exists(path, ignored);
-}
-
 }  // namespace
 
 void Tf_main::basechClick() {
@@ -72,7 +67,7 @@ void Tf_main::ReloadRecentBases() {
 void Tf_main::RefreshRecentMenu() {
     for (int slot = 1; slot <= 5; ++slot) {
         MenuItem& item = baseItems[slot - 1];
-        const bool present = BaseExists(RecentBases[slot]);
+        const bool present = BaseFileExists(RecentBases[slot]);
         item.caption = present ? FromStore(FileNamePart(RecentBases[slot])) : u"";
         item.visible = present;
     }
@@ -102,7 +97,7 @@ void Tf_main::AddRecentBase(const std::string& path) {
 void Tf_main::RecordOpenedBase() {
     if (remopbase.checked) {
         SettingsIni->WriteBool(keys::kConfig, keys::kRememberBase, true);
-        if (BaseExists(BaseFileName)) SettingsIni->WriteString(keys::kConfig, keys::kLastOpenedBase, BaseFileName);
+        if (BaseFileExists(BaseFileName)) SettingsIni->WriteString(keys::kConfig, keys::kLastOpenedBase, BaseFileName);
     } else {
         SettingsIni->WriteBool(keys::kConfig, keys::kRememberBase, false);
         SettingsIni->WriteString(keys::kConfig, keys::kLastOpenedBase, "");

@@ -1,6 +1,7 @@
 #include "training/base_file.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <utility>
 
 #include "platform/text.h"
@@ -93,6 +94,11 @@ int64_t CountBaseLines(std::string_view data) {
   }
   const bool endsWithLineEnd = !data.empty() && (data.back() == '\n' || data.back() == '\r');
   return lineEnds + (data.empty() || endsWithLineEnd ? 0 : 1);
+}
+
+bool BaseFileExists(const std::string& path) {
+    std::error_code ignored;
+    return !path.empty() && std::filesystem::exists(path, ignored);
 }
 
 }  // namespace qrv

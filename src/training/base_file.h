@@ -47,4 +47,7 @@ BaseReadResult ReadBaseEntries(std::string_view data, BaseLists& lists);
 // does not stop at an empty entry.
 int64_t CountBaseLines(std::string_view data);
 
+// A base path names something that exists; an empty path never does.
+bool BaseFileExists(const std::string& path);
+
 }  // namespace qrv

@@ -41,11 +41,6 @@ std::string ReadWholeFile(const std::string& path) {
     return data;
 }
 
-bool IsBaseFile(const std::string& path) {
-    std::error_code ignored;
-    return !path.empty() && std::filesystem::exists(path, ignored);
-}
-
 }  // namespace
 
 void Tf_main::ClearLetterCells() {
@@ -56,7 +51,7 @@ void Tf_main::ClearLetterCells() {
 
 void Tf_main::openbase() {
     ClearLetterCells();
-    if (!IsBaseFile(BaseFileName)) {
+    if (!BaseFileExists(BaseFileName)) {
         ShowBaseOpenError();
         return;
     }

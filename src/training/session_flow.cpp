@@ -10,6 +10,10 @@ int Tf_main::DisplayEntryIndex() const {
     return CurrentIndex == 1 ? WordCountN() : BackIndex;
 }
 
+bool Tf_main::PassDone() const {
+    return backtrain.checked ? BackIndex == 0 : CurrentIndex == WordCountN() + 1;
+}
+
 std::u16string Tf_main::CounterText() const {
     return u"\u2116" + IntToText(CurrentIndex) + u":";
 }
@@ -144,8 +148,7 @@ void Tf_main::fintrainClick() {
 
 void Tf_main::EndOfBase() {
     if (TestMode) return;
-    const bool passDone = backtrain.checked ? BackIndex == 0 : CurrentIndex == WordCountN() + 1;
-    if (!passDone) return;
+    if (!PassDone()) return;
     ShowNotice(73, 1);
     Timer7.SetEnabled(false);
     SendPlugMsg(PM_BASE_DONE);
