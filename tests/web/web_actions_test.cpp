@@ -7,7 +7,7 @@
 #include "platform/text.h"
 #include "support/http_test_server.h"
 #include "support/trainer_fixture.h"
-#include "web/http_client.h"
+#include "platform/http_client.h"
 #include "web/update_check.h"
 
 namespace qrv::test {
