@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -40,6 +41,7 @@ struct Notice {
 
 inline constexpr int kLetterCells = 20;
 inline constexpr int kLanguageTextCount = 95;
+inline constexpr int kFirstLaterTextId = 100;  // texts added after the first packs; English is built in
 inline constexpr int kKeyEnter = 13;
 inline constexpr int kKeyAlt = 18;
 inline constexpr char16_t kBackspace = 8;
@@ -100,7 +102,8 @@ public:
     // ---- Language ----
     void ScanLanguages();
     void LoadLanguage();
-    const std::u16string& LanguageText(int id) const;
+    // Ids from 100 up that the loaded pack lacks read as the built-in English.
+    std::u16string LanguageText(int id) const;
 
     // ---- Statistics, web, editor ----
     void advstatsClick();
@@ -257,6 +260,7 @@ public:
     std::filesystem::path LangsFolder;
     std::u16string LanguageName;
     std::array<std::u16string, kLanguageTextCount> KeptTexts;
+    std::map<int, std::u16string> LaterTexts;  // ids from kFirstLaterTextId up that the loaded pack holds
     std::unique_ptr<IniFile> OverallStatsIni;
     std::array<int32_t, 5> OverallBaseline{};
     std::string LatestVersion;
@@ -279,7 +283,8 @@ private:
     bool NumericKeyPress(char16_t ch, Control& upDown, const char* key);
     void ReopenRememberedBase();
     void ShowBaseOpenError();
-    void LoadBaseFile();
+    std::optional<std::string> ReadBaseBytes();  // nullopt: refused, and the user was told
+    void LoadBaseFile(const std::string& data);
     void ShowFirstEntryOfPass();
     void StartFreshSession();
     void Advance();
@@ -300,6 +305,7 @@ private:
     void RunBaseMenuItem(int index);
     void OpenOverallStats();
     void AssignLanguageTexts(const StringTable& table);
+    void AssignLaterTexts(const StringTable& table);
 
     ProgramEnvironment env_;
     std::array<std::unique_ptr<Control>, kLetterCells> panels_;
