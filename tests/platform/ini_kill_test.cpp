@@ -42,7 +42,8 @@ struct Versions {
     std::string Of(char letter) const { return "[A]\r\n" + bulk + "k=" + std::string(4096, letter) + "\r\n"; }
 };
 
-[[noreturn]] void WriteForever(const fs::path& file) {
+// Tells the parent through `ready` once its first write is done, so that the kill finds it writing.
+[[noreturn]] void WriteForever(const fs::path& file, int ready) {
     IniFile ini(file);
     for (int i = 0;; ++i) {
         try {
@@ -50,6 +51,7 @@ struct Versions {
         } catch (...) {
             std::_Exit(3);
         }
+        if (i == 0 && ::write(ready, "w", 1) != 1) std::_Exit(4);
     }
 }
 
@@ -63,12 +65,19 @@ TEST(IniKillTest, KilledWritesLeaveTheOldOrTheNewFileAndNoTemporaryFile) {
     std::ofstream(file, std::ios::binary) << versions.Of('A');
 
     std::mt19937 random(std::random_device{}());
-    std::uniform_int_distribution<int> delayUs(0, 2000);
+    std::uniform_int_distribution<int> delayUs(0, 1000);
     int mostTemporaryFiles = 0;
     for (int kill = 0; kill < kKills; ++kill) {
+        int ready[2];
+        ASSERT_EQ(::pipe(ready), 0);
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
-        if (child == 0) WriteForever(file);
+        if (child == 0) WriteForever(file, ready[1]);
+        char written = 0;
+        const bool started = ::read(ready[0], &written, 1) == 1;
+        ::close(ready[0]);
+        ::close(ready[1]);
+        ASSERT_TRUE(started);
         std::this_thread::sleep_for(std::chrono::microseconds(delayUs(random)));  // a random moment, not a timer
         ::kill(child, SIGKILL);
         int status = 0;
