@@ -29,12 +29,27 @@ std::string_view NextPart(std::string_view& input) {
     return part;
 }
 
-const fs::path& FileName() {
-    static const fs::path file = [] {
+// A folder of our own for the run, removed when the process ends.
+class Scratch {
+public:
+    Scratch() {
         std::string folder = (fs::exists("/dev/shm") ? "/dev/shm" : "/tmp") + std::string("/qrv_ini_fuzz_XXXXXX");
         if (::mkdtemp(folder.data()) == nullptr) std::abort();
-        return fs::path(folder) / "fuzz.ini";
-    }();
+        folder_ = folder;
+    }
+    ~Scratch() {
+        std::error_code ignored;
+        fs::remove_all(folder_, ignored);
+    }
+    fs::path File() const { return folder_ / "fuzz.ini"; }
+
+private:
+    fs::path folder_;
+};
+
+const fs::path& FileName() {
+    static const Scratch scratch;
+    static const fs::path file = scratch.File();
     return file;
 }
 
@@ -66,6 +81,9 @@ bool SameName(std::string_view a, std::string_view b) {
     return true;
 }
 
+// Every read parses the whole file, so a run looks at no more than this many keys, spread over the file.
+constexpr size_t kMostProbes = 64;
+
 // Names that may be keys of the file, found roughly: the reader decides what they hold.
 std::vector<std::pair<std::string, std::string>> Probes(std::string_view bytes) {
     std::vector<std::pair<std::string, std::string>> probes;
@@ -81,7 +99,10 @@ std::vector<std::pair<std::string, std::string>> Probes(std::string_view bytes) 
             probes.emplace_back(section, std::string(line.substr(0, equals)));
         }
     }
-    return probes;
+    if (probes.size() <= kMostProbes) return probes;
+    std::vector<std::pair<std::string, std::string>> spread;
+    for (size_t i = 0; i < kMostProbes; ++i) spread.push_back(probes[i * probes.size() / kMostProbes]);
+    return spread;
 }
 
 }  // namespace
