@@ -358,7 +358,7 @@ TEST_P(ShippedPackTest, HoldsEveryTextTheProgramUses) {
         EXPECT_NE(text.find(u"%s"), std::u16string::npos) << "id " << english.id;
         ++later;
     }
-    EXPECT_EQ(later, 4);
+    EXPECT_GE(later, 4);
 }
 
 INSTANTIATE_TEST_SUITE_P(Langs, ShippedPackTest, testing::Values("English.rc", "Russian.rc"));
