@@ -7,6 +7,7 @@
 #include "app/settings_keys.h"
 #include "i18n/pack_texts.h"
 #include "i18n/text_ids.h"
+#include "i18n/builtin_texts.h"
 #include "platform/pe_strings.h"
 #include "platform/text.h"
 
@@ -90,6 +91,7 @@ void Tf_main::LoadLanguage() {
     if (!table) return;
     LanguageName = langch.ItemText();
     AssignLanguageTexts(*table);
+    AssignLaterTexts(*table);
 }
 
 void Tf_main::AssignLanguageTexts(const StringTable& table) {
@@ -141,9 +143,21 @@ std::filesystem::path Tf_main::ChosenPackFile() const {
     return PackFile(LangsFolder, langch.ItemText());
 }
 
-const std::u16string& Tf_main::LanguageText(int id) const {
-    static const std::u16string none;
-    return id > 0 && id < text::kCount ? KeptTexts[id] : none;
+std::u16string Tf_main::LanguageText(int id) const {
+    if (id > 0 && id < text::kCount) return KeptTexts[id];
+    if (id < text::kFirstLater) return {};
+    const auto loaded = LaterTexts.find(id);
+    return loaded != LaterTexts.end() ? loaded->second : std::u16string(BuiltInEnglishText(id));
+}
+
+// Unlike the first texts, these follow the pack just loaded: one that lacks them gets the built-in English.
+void Tf_main::AssignLaterTexts(const StringTable& table) {
+    LaterTexts.clear();
+    for (const BuiltInText& builtIn : BuiltInEnglishTexts()) {
+        if (builtIn.id < text::kFirstLater) continue;
+        std::u16string text = PackText(table, builtIn.id);
+        if (!text.empty()) LaterTexts[builtIn.id] = std::move(text);
+    }
 }
 
 }  // namespace qrv

@@ -255,7 +255,7 @@ TEST_F(StatsWindow, UnwritableResultsFileKeepsTheWindowOpenAndTheClockAsItWas) {
     m().advstatsClick();
     m().Guarded([this] { s().savebtnClick(); });
     ASSERT_EQ(f.shell.boxes.size(), 1u);
-    EXPECT_EQ(f.shell.boxes[0].text, "Unable to write to " + (f.Folder() / "results.ini").string());
+    EXPECT_EQ(f.shell.boxes[0].text, "Unable to write to " + (f.Folder() / "results.ini").string() + ": Is a directory");
     EXPECT_TRUE(s().f_stats.visible);
     EXPECT_FALSE(m().Timer7.Enabled());
 }
