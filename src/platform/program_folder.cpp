@@ -1,9 +1,11 @@
 #include "platform/program_folder.h"
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <system_error>
 
 namespace qrv {
@@ -43,6 +45,17 @@ std::vector<fs::path> InstalledParts(const fs::path& installedFolder) {
     if (fs::is_regular_file(installedFolder / kEditorFile, error)) parts.emplace_back(kEditorFile);
     std::sort(parts.begin(), parts.end());
     return parts;
+}
+
+const char* NonEmptyVariable(const char* name) {
+    const char* value = std::getenv(name);
+    return value && *value ? value : nullptr;
+}
+
+const char* HomeFolder() {
+    if (const char* home = NonEmptyVariable("HOME")) return home;
+    const passwd* user = getpwuid(getuid());
+    return user ? user->pw_dir : nullptr;
 }
 
 bool NameTaken(const fs::path& entry) {
@@ -164,6 +177,16 @@ ProgramFolderChoice ChooseProgramFolder(const fs::path& programFileFolder, const
     std::error_code error;
     if (!fs::is_directory(userFolder, error)) choice.folder.clear();
     return choice;
+}
+
+fs::path RunningProgramFileFolder() {
+    std::error_code error;
+    const fs::path program = fs::read_symlink("/proc/self/exe", error);
+    return error ? fs::current_path(error) : program.parent_path();
+}
+
+ProgramFolderChoice ChooseProgramFolderForRunningProgram() {
+    return ChooseProgramFolder(RunningProgramFileFolder(), NonEmptyVariable("XDG_DATA_HOME"), HomeFolder());
 }
 
 }  // namespace qrv

@@ -42,4 +42,10 @@ struct ProgramFolderChoice {
 ProgramFolderChoice ChooseProgramFolder(const std::filesystem::path& programFileFolder, const char* xdgDataHome,
                                         const char* home);
 
+// The folder of the running program file, found through /proc/self/exe and so through any link to it.
+std::filesystem::path RunningProgramFileFolder();
+
+// ChooseProgramFolder for the running program and the user's environment (XDG_DATA_HOME, HOME).
+ProgramFolderChoice ChooseProgramFolderForRunningProgram();
+
 }  // namespace qrv

@@ -1,11 +1,7 @@
-#include <pwd.h>
-#include <unistd.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <string>
-#include <system_error>
 
 #include <QApplication>
 #include <QTimer>
@@ -28,23 +24,10 @@ bool DisplayAvailable() {
     return IsSet("DISPLAY") || IsSet("WAYLAND_DISPLAY") || IsSet("QT_QPA_PLATFORM");
 }
 
-// The folder of the program file, wherever it is started from and through whatever link.
-std::filesystem::path ProgramFileFolder() {
-    std::error_code error;
-    const auto program = std::filesystem::read_symlink("/proc/self/exe", error);
-    return error ? std::filesystem::current_path() : program.parent_path();
-}
-
-const char* HomeFolder() {
-    if (IsSet("HOME")) return std::getenv("HOME");
-    const passwd* user = getpwuid(getuid());
-    return user ? user->pw_dir : nullptr;
-}
-
 // Settings, language packs and bases live in the program folder: beside the program file, or in the
 // user's own folder when the program is installed for everyone.
 std::filesystem::path ProgramFolder(qrv::Shell& shell) {
-    const auto choice = qrv::ChooseProgramFolder(ProgramFileFolder(), std::getenv("XDG_DATA_HOME"), HomeFolder());
+    const auto choice = qrv::ChooseProgramFolderForRunningProgram();
     for (const auto& problem : choice.report.problems) std::cerr << problem << '\n';
     if (choice.folder.empty()) {
         std::string text = "Quorvel has no folder for its settings.";

@@ -50,6 +50,13 @@ if [[ -d $source_dir/sdk ]]; then
   check "SDK headers" test -n "$(find "$root/usr/include/quorvel" -name '*.h')"
   pc_cflags=$(PKG_CONFIG_PATH=$root/usr/share/pkgconfig pkg-config --cflags quorvel)
   check "pkg-config points at the unpacked headers" test "$(realpath "${pc_cflags#-I}")" = "$root/usr/include/quorvel"
+  for header in "$root"/usr/include/quorvel/*.h; do
+    check "a plug-in source including $(basename "$header") compiles" \
+      cc -fsyntax-only $pc_cflags -x c - <<<"#include <$(basename "$header")>"
+  done
+fi
+if [[ -e $installed/qrv_editor ]]; then
+  check "the editor command is a relative link" test "$(readlink "$root/usr/bin/qrv_editor")" = ../lib/quorvel/qrv_editor
 fi
 if command -v desktop-file-validate >/dev/null; then
   check "desktop-file-validate" desktop-file-validate "$root/usr/share/applications/org.example.Quorvel.desktop"
