@@ -49,7 +49,8 @@ done
 if [[ -d $source_dir/sdk ]]; then
   check "SDK headers" test -n "$(find "$root/usr/include/quorvel" -name '*.h')"
   pc_cflags=$(PKG_CONFIG_PATH=$root/usr/share/pkgconfig pkg-config --cflags quorvel)
-  check "pkg-config points at the unpacked headers" test "$(realpath "${pc_cflags#-I}")" = "$root/usr/include/quorvel"
+  pc_includedir=$(PKG_CONFIG_PATH=$root/usr/share/pkgconfig pkg-config --variable=includedir quorvel)
+  check "pkg-config points at the unpacked headers" test "$(realpath "$pc_includedir")" = "$root/usr/include/quorvel"
   for header in "$root"/usr/include/quorvel/*.h; do
     check "a plug-in source including $(basename "$header") compiles" \
       cc -fsyntax-only $pc_cflags -x c - <<<"#include <$(basename "$header")>"
