@@ -52,13 +52,20 @@ install(FILES ${QRV_PACKAGING_SOURCE}/quorvel-mime.xml DESTINATION share/mime/pa
 
 # ---- Documents: compressed the Debian way (best compression, no time stamp) ----
 find_program(QRV_GZIP gzip)
-foreach(doc changelog quorvel.1)
-  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${QRV_PACKAGING_SOURCE}/${doc})
-  execute_process(COMMAND ${QRV_GZIP} -9nc ${QRV_PACKAGING_SOURCE}/${doc}
-    OUTPUT_FILE ${QRV_PACKAGING_STAGE}/${doc}.gz COMMAND_ERROR_IS_FATAL ANY)
+function(qrv_install_compressed document destination)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${QRV_PACKAGING_SOURCE}/${document})
+  execute_process(COMMAND ${QRV_GZIP} -9nc ${QRV_PACKAGING_SOURCE}/${document}
+    OUTPUT_FILE ${QRV_PACKAGING_STAGE}/${document}.gz COMMAND_ERROR_IS_FATAL ANY)
+  install(FILES ${QRV_PACKAGING_STAGE}/${document}.gz DESTINATION ${destination})
+endfunction()
+install(FILES ${QRV_PACKAGING_SOURCE}/copyright DESTINATION share/doc/quorvel)
+qrv_install_compressed(changelog share/doc/quorvel)
+# A command's manual page, packaging/<command>.1, goes with the command.
+foreach(program quorvel qrv_editor)
+  if(TARGET ${program} AND EXISTS ${QRV_PACKAGING_SOURCE}/${program}.1)
+    qrv_install_compressed(${program}.1 share/man/man1)
+  endif()
 endforeach()
-install(FILES ${QRV_PACKAGING_SOURCE}/copyright ${QRV_PACKAGING_STAGE}/changelog.gz DESTINATION share/doc/quorvel)
-install(FILES ${QRV_PACKAGING_STAGE}/quorvel.1.gz DESTINATION share/man/man1)
 
 # ---- The plug-in SDK ----
 set(QRV_SDK_NOTE "")
