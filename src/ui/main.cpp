@@ -10,6 +10,10 @@
 #include "ui/qt_shell.h"
 #include "ui/qt_timer_driver.h"
 
+#ifdef QRV_QUIT_AFTER_FIRST_PAINT
+#include "first_show.h"  // the start-up benchmark's build only
+#endif
+
 namespace {
 
 bool IsSet(const char* name) {
@@ -46,6 +50,9 @@ int main(int argc, char* argv[]) {
 
     qrv::MainWindow window(app);
     shell.SetMainWindow(window.Widget());
+#ifdef QRV_QUIT_AFTER_FIRST_PAINT
+    new qrv::bench::QuitAfterFirstPaint(window.Widget());
+#endif
     timers.SetAfterTick([&window] { window.Render(); });
     window.Show();
     if (shell.Ended()) return 0;
