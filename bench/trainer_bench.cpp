@@ -20,7 +20,7 @@ public:
     bool StartProgram(const std::filesystem::path&) override { return false; }
     void Wait(int) override {}
     bool Connected() override { return false; }
-    HttpResponse HttpGet(const HttpRequest&) override { return {}; }
+    void HttpGetAsync(const HttpRequest&, HttpCompletion) override {}
     void EndProgram() override {}
 };
 

@@ -299,6 +299,8 @@ private:
     int PopUpBaseMenu(ScreenPoint clientPoint);
     void RunBaseMenuItem(int index);
     void OpenOverallStats();
+    void StartUpdateRequest();
+    void UpdateAnswerArrived(const HttpResponse& answer);
     void AssignLanguageTexts(const StringTable& table);
 
     ProgramEnvironment env_;
@@ -308,6 +310,9 @@ private:
     Control* focused_ = nullptr;
     int focusRequests_ = 0;
     bool ended_ = false;
+    bool updateCheckRunning_ = false;
+    // Answers that arrive after the window is gone find it expired.
+    std::shared_ptr<const bool> alive_ = std::make_shared<const bool>(true);
 };
 
 }  // namespace qrv

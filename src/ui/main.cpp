@@ -54,6 +54,7 @@ int main(int argc, char* argv[]) {
     new qrv::bench::QuitAfterFirstPaint(window.Widget());
 #endif
     timers.SetAfterTick([&window] { window.Render(); });
+    shell.SetAfterAnswer([&window] { window.Render(); });
     window.Show();
     if (shell.Ended()) return 0;
     return QApplication::exec();

@@ -1,4 +1,5 @@
 #include <exception>
+#include <memory>
 
 #include "app/main_form.h"
 #include "platform/text.h"
@@ -28,25 +29,45 @@ void Tf_main::advstatsClick() {
 }
 
 void Tf_main::updcheckClick() {
-    if (TestMode) return;
+    if (TestMode || updateCheckRunning_) return;
     updcheck.visible = false;
     if (env_.shell.Connected()) {
-        try {
-            const HttpResponse answer = env_.shell.HttpGet(UpdateRequest(UpdateAddress(*SettingsIni)));
-            if (!answer.ok) {
-                ShowUpdateMessage(statbar, FromStore(answer.errorText));
-            } else if (!answer.body.empty()) {
-                LatestVersion = VersionFromUpdateFile(answer.body);
-                ShowUpdateMessage(statbar, IsNewerThanThisBuild(LatestVersion)
-                                               ? LanguageText(74) + u" " + FromStore(LatestVersion) + u"."
-                                               : LanguageText(75));
-            }
-        } catch (const std::exception& error) {
-            ShowUpdateMessage(statbar, FromStore(error.what()));
-        }
-    } else if (!env_.shell.Connected()) {  // asked a second time before giving up
-        ShowUpdateMessage(statbar, LanguageText(76));
+        StartUpdateRequest();
+        return;
     }
+    if (!env_.shell.Connected()) ShowUpdateMessage(statbar, LanguageText(76));  // asked a second time first
+    Timer5.Restart(kUpdateMessageMs);
+}
+
+// The window goes on meanwhile; Timer5 rests, so the button stays hidden and no second request starts.
+void Tf_main::StartUpdateRequest() {
+    Timer5.SetEnabled(false);
+    updateCheckRunning_ = true;
+    try {
+        env_.shell.HttpGetAsync(UpdateRequest(UpdateAddress(*SettingsIni)),
+                                [this, alive = std::weak_ptr<const bool>(alive_)](HttpResponse answer) {
+                                    if (!alive.expired()) UpdateAnswerArrived(answer);
+                                });
+    } catch (const std::exception& error) {
+        UpdateAnswerArrived({false, "", error.what()});
+    }
+}
+
+void Tf_main::UpdateAnswerArrived(const HttpResponse& answer) {
+    updateCheckRunning_ = false;
+    try {
+        if (!answer.ok) {
+            ShowUpdateMessage(statbar, FromStore(answer.errorText));
+        } else if (!answer.body.empty()) {
+            LatestVersion = VersionFromUpdateFile(answer.body);
+            ShowUpdateMessage(statbar, IsNewerThanThisBuild(LatestVersion)
+                                           ? LanguageText(74) + u" " + FromStore(LatestVersion) + u"."
+                                           : LanguageText(75));
+        }
+    } catch (const std::exception& error) {
+        ShowUpdateMessage(statbar, FromStore(error.what()));
+    }
+    Timer5.SetEnabled(true);
     Timer5.Restart(kUpdateMessageMs);
 }
 

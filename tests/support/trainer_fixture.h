@@ -29,6 +29,8 @@ public:
 
     // Creates the program objects and runs start-up.
     Application& Start();
+    // Destroys the program objects; the shell and the clock stay (the clock must not be advanced after).
+    void Stop() { app_.reset(); }
     Tf_main& Main() { return app_->main; }
     Tf_stats& Stats() { return app_->stats; }
 
