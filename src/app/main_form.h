@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/controls.h"
+#include "platform/file_version.h"
 #include "platform/ini_file.h"
 #include "platform/shell.h"
 #include "platform/timer.h"
@@ -101,6 +102,9 @@ public:
     void ScanLanguages();
     void LoadLanguage();
     const std::u16string& LanguageText(int id) const;
+    // The pack in the file, read afresh unless it is the very version read last: start-up reads one pack
+    // for each of the two windows. Null when the file is no readable pack.
+    std::shared_ptr<const StringTable> ReadLanguagePack(const std::filesystem::path& file);
 
     // ---- Statistics, web, editor ----
     void advstatsClick();
@@ -311,6 +315,9 @@ private:
     int focusRequests_ = 0;
     bool ended_ = false;
     bool updateCheckRunning_ = false;
+    std::filesystem::path lastPackFile_;
+    FileVersion lastPackVersion_;
+    std::shared_ptr<const StringTable> lastPack_;
     // Answers that arrive after the window is gone find it expired.
     std::shared_ptr<const bool> alive_ = std::make_shared<const bool>(true);
 };

@@ -86,7 +86,7 @@ void Tf_main::LoadLanguage() {
     const std::filesystem::path file = LangsFolder.string() + ToStore(langch.ItemText()) + ".dll";
     std::error_code error;
     if (!std::filesystem::is_regular_file(file, error)) return;
-    const auto table = StringTable::FromFile(file);
+    const auto table = ReadLanguagePack(file);
     if (!table) return;
     LanguageName = langch.ItemText();
     AssignLanguageTexts(*table);
@@ -120,6 +120,23 @@ void Tf_main::AssignLanguageTexts(const StringTable& table) {
         for (auto [hintId, control] : hints)
             if (hintId == id) control->hint = text;
     }
+}
+
+std::shared_ptr<const StringTable> Tf_main::ReadLanguagePack(const std::filesystem::path& file) {
+    const std::optional<FileVersion> version = CurrentVersion(file);
+    if (lastPack_ && file == lastPackFile_ && version == lastPackVersion_) return lastPack_;
+    lastPack_.reset();
+    const timespec readStart = FileClockNow();
+    std::optional<StringTable> table = StringTable::FromFile(file);
+    if (!table) return nullptr;
+    auto pack = std::make_shared<const StringTable>(std::move(*table));
+    // Kept only when nothing can have changed the file unseen while it was read.
+    if (version && SettledBefore(*version, readStart) && CurrentVersion(file) == version) {
+        lastPackFile_ = file;
+        lastPackVersion_ = *version;
+        lastPack_ = pack;
+    }
+    return pack;
 }
 
 const std::u16string& Tf_main::LanguageText(int id) const {

@@ -88,7 +88,7 @@ void Tf_stats::ApplyLayout() {
 // The pack named by the language list now, read afresh: a choice not yet applied already shows here.
 void Tf_stats::LoadCaptions() {
     const std::filesystem::path file = main_.LangsFolder.string() + ToStore(main_.langch.ItemText()) + ".dll";
-    if (const auto table = StringTable::FromFile(file)) AssignCaptions(*table);
+    if (const auto table = main_.ReadLanguagePack(file)) AssignCaptions(*table);
 }
 
 void Tf_stats::AssignCaptions(const StringTable& table) {
