@@ -6,6 +6,7 @@
 #include <QApplication>
 
 #include "app/application.h"
+#include "ui/group_box_style.h"
 #include "ui/main_window.h"
 #include "ui/qt_shell.h"
 #include "ui/qt_timer_driver.h"
@@ -42,6 +43,7 @@ int main(int argc, char* argv[]) {
     }
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quorvel"));
+    qrv::UseDrawnGroupBoxFrames();
 
     qrv::QtShell shell;
     qrv::QtTimerDriver timers;
