@@ -12,16 +12,30 @@ namespace {
 
 // Fusion's measures and shades of the frame image.
 constexpr int kTopMargin = 3;
-constexpr qreal kCornerRadius = 1;
-const QColor kFrameColour(0x75, 0x75, 0x75, 0x32);
-const QColor kInsideShade(0, 0, 0, 0x03);
-const QColor kInnerEdge(0, 0, 0, 0x04);  // over the inside shade, just within the border
+const QColor kBorder(0x75, 0x75, 0x75, 0x32);
+const QColor kInnerEdge(0, 0, 0, 0x07);  // just within the border
 
 // Fusion leaves room for the title (or the check box) above the frame.
 int FrameTop(const QStyle& style, const QStyleOption& option, const QWidget* widget) {
     const auto* box = qobject_cast<const QGroupBox*>(widget);
     if (box && !box->isCheckable() && box->title().isEmpty()) return kTopMargin;
     return qMax(style.pixelMetric(QStyle::PM_ExclusiveIndicatorHeight), option.fontMetrics.height()) + kTopMargin;
+}
+
+// Translucent paint over a tall area starts the raster engine's worker threads; the shades are mixed with
+// the background here, so that the lines are plain opaque fills.
+QColor Over(const QColor& top, const QColor& below) {
+    const auto mix = [&top](int upper, int lower) { return lower + (upper - lower) * top.alpha() / 255; };
+    return QColor(mix(top.red(), below.red()), mix(top.green(), below.green()), mix(top.blue(), below.blue()));
+}
+
+// The four sides of a rectangle one pixel wide; without its corners when `rounded`.
+void FillOutline(QPainter& painter, const QRect& r, const QColor& colour, bool rounded) {
+    const int inset = rounded ? 1 : 0;
+    painter.fillRect(QRect(r.left() + inset, r.top(), r.width() - 2 * inset, 1), colour);
+    painter.fillRect(QRect(r.left() + inset, r.bottom(), r.width() - 2 * inset, 1), colour);
+    painter.fillRect(QRect(r.left(), r.top() + 1, 1, r.height() - 2), colour);
+    painter.fillRect(QRect(r.right(), r.top() + 1, 1, r.height() - 2), colour);
 }
 
 }  // namespace
@@ -32,18 +46,13 @@ void DrawnGroupBoxFrameStyle::drawPrimitive(PrimitiveElement element, const QSty
         QProxyStyle::drawPrimitive(element, option, painter, widget);
         return;
     }
-    // The image has a clear first row and column; its border is one pixel wide.
-    const QRectF frame = QRectF(option->rect.adjusted(1, FrameTop(*this, *option, widget) + 1, 0, 0))
-                             .adjusted(0.5, 0.5, -0.5, -0.5);
-    painter->save();
-    painter->setRenderHint(QPainter::Antialiasing);
-    painter->setPen(kFrameColour);
-    painter->setBrush(kInsideShade);
-    painter->drawRoundedRect(frame, kCornerRadius, kCornerRadius);
-    painter->setPen(kInnerEdge);
-    painter->setBrush(Qt::NoBrush);
-    painter->drawRect(frame.adjusted(1, 1, -1, -1));
-    painter->restore();
+    // The image has a clear first row and column, a border one pixel wide with its corners cut, and a
+    // darker line just inside; its faint shade further in is left out.
+    const QRect frame = option->rect.adjusted(1, FrameTop(*this, *option, widget) + 1, 0, 0);
+    if (frame.width() < 3 || frame.height() < 3) return;
+    const QColor background = option->palette.color(QPalette::Window);
+    FillOutline(*painter, frame, Over(kBorder, background), true);
+    FillOutline(*painter, frame.adjusted(1, 1, -1, -1), Over(kInnerEdge, background), false);
 }
 
 void UseDrawnGroupBoxFrames() {

@@ -6,6 +6,7 @@
 #include <QApplication>
 
 #include "app/application.h"
+#include "ui/font_set.h"
 #include "ui/group_box_style.h"
 #include "ui/main_window.h"
 #include "ui/qt_shell.h"
@@ -41,6 +42,7 @@ int main(int argc, char* argv[]) {
                      "Start it inside a desktop session, or set QT_QPA_PLATFORM.\n";
         return 1;
     }
+    qrv::UseDejaVuFontSet();
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quorvel"));
     qrv::UseDrawnGroupBoxFrames();
