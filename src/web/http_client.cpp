@@ -5,9 +5,9 @@
 
 #include <algorithm>
 #include <map>
-#include <optional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
