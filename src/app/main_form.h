@@ -11,6 +11,7 @@
 #include "app/main_form_controls.h"
 #include "i18n/text_ids.h"
 #include "platform/events.h"
+#include "platform/file_version.h"
 #include "platform/ini_file.h"
 #include "platform/shell.h"
 #include "plugins/plugin_host.h"
@@ -130,6 +131,9 @@ public:
     // Ids from 100 up that the loaded pack lacks read as the built-in English (ids: i18n/text_ids.h).
     std::u16string LanguageText(int id) const;
     std::filesystem::path ChosenPackFile() const;  // the pack the language list names now
+    // The pack in the file, read afresh unless it is the very version read last: start-up reads one pack
+    // for each of the two windows. Null when the file is no readable pack.
+    std::shared_ptr<const StringTable> ReadLanguagePack(const std::filesystem::path& file);
 
     // ---- Overall statistics: stats/overall_stats.cpp ----
     void Timer8Timer();
@@ -217,6 +221,9 @@ private:
     void RunBaseMenuItem(int index);
     // stats/overall_stats.cpp
     void OpenOverallStats();
+    // web/web_actions.cpp
+    void StartUpdateRequest();
+    void UpdateAnswerArrived(const HttpResponse& answer);
     // i18n/language_packs.cpp
     void AssignLanguageTexts(const StringTable& table);
     void AssignLaterTexts(const StringTable& table);
@@ -227,6 +234,12 @@ private:
     Control* focused_ = nullptr;
     int focusRequests_ = 0;
     bool ended_ = false;
+    bool updateCheckRunning_ = false;
+    std::filesystem::path lastPackFile_;
+    FileVersion lastPackVersion_;
+    std::shared_ptr<const StringTable> lastPack_;
+    // Answers that arrive after the window is gone find it expired.
+    std::shared_ptr<const bool> alive_ = std::make_shared<const bool>(true);
 };
 
 }  // namespace qrv

@@ -72,7 +72,7 @@ void Tf_stats::ApplyLayout() {
 
 // The pack named by the language list now, read afresh: a choice not yet applied already shows here.
 void Tf_stats::LoadCaptions() {
-    if (const auto table = StringTable::FromFile(main_.ChosenPackFile())) AssignCaptions(*table);
+    if (const auto table = main_.ReadLanguagePack(main_.ChosenPackFile())) AssignCaptions(*table);
 }
 
 void Tf_stats::AssignCaptions(const StringTable& table) {
