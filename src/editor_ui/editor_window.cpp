@@ -115,7 +115,10 @@ EditorWindow::EditorWindow(const std::filesystem::path& programFolder, const Edi
     Refresh();
 }
 
-EditorWindow::~EditorWindow() = default;
+// The undo stack signals while it is destroyed, after the widgets it would refresh.
+EditorWindow::~EditorWindow() {
+    history_.Stack().disconnect(this);
+}
 
 void EditorWindow::Start(const std::optional<std::filesystem::path>& file) {
     editor_.Start(file);
