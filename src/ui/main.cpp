@@ -41,7 +41,9 @@ int main(int argc, char* argv[]) {
 
     qrv::QtShell shell;
     qrv::QtTimerDriver timers;
-    qrv::Application app({ProgramFolder(), shell, timers});
+    // Read after QApplication has taken its own options out of argv.
+    const std::string base = argc > 1 ? std::filesystem::absolute(argv[1]).string() : std::string();
+    qrv::Application app({ProgramFolder(), shell, timers, base});
     if (!app.Start()) return 1;
 
     qrv::MainWindow window(app);
