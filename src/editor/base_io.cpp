@@ -206,6 +206,7 @@ SaveCheck CheckBeforeSave(const std::vector<Entry>& entries) {
         else
             ++check.entriesWritten;
         if (entry.IsIncomplete()) ++check.incompleteEntries;
+        for (bool undecodable : entry.undecodable) check.undecodableCells += undecodable ? 1 : 0;
     }
     return check;
 }

@@ -47,6 +47,7 @@ struct SaveCheck {
     int emptyEntries = 0;       // dropped on save
     int entriesWritten = 0;
     int incompleteEntries = 0;  // without word or translation
+    int undecodableCells = 0;   // lines of the opened file that were not UTF-8: saved empty
     bool overTrainerLimit() const { return entriesWritten > kTrainerEntries; }
 };
 SaveCheck CheckBeforeSave(const std::vector<Entry>& entries);

@@ -197,6 +197,11 @@ bool Editor::SaveTo(const std::filesystem::path& file) {
         !env_.shell.Confirm(env_.texts.Format(Text::OverTrainerLimit, {Number(check.entriesWritten)}),
                             env_.texts(Text::SaveAnyway)))
         return false;
+    // The file's own bytes of those lines would be gone for good: a base in a legacy code page, say.
+    if (check.undecodableCells > 0 &&
+        !env_.shell.Confirm(env_.texts.Format(Text::UndecodableSaved, {Number(check.undecodableCells)}),
+                            env_.texts(Text::SaveAnyway)))
+        return false;
     if (check.emptyEntries > 0) {
         env_.shell.MessageBox(env_.texts.Format(Text::EmptyEntriesDropped, {Number(check.emptyEntries)}),
                               BoxIcon::Information);

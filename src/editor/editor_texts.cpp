@@ -73,6 +73,8 @@ constexpr TextPair kTexts[] = {
      u"не загружены."},
     {Text::UndecodableLoaded, u"%1 lines of the file are not valid UTF-8: they are shown empty and marked.",
      u"Строки файла в неверной кодировке UTF-8 (%1) показаны пустыми и отмечены."},
+    {Text::UndecodableSaved, u"%1 lines of the opened file were not valid UTF-8 and will be saved empty.",
+     u"Строки открытого файла в неверной кодировке UTF-8 (%1) будут сохранены пустыми."},
     {Text::LineBreakRefused, u"A cell holds one line: the line break was not accepted.",
      u"Ячейка содержит одну строку: перевод строки не принят."},
     {Text::IncompleteHint, u"The trainer needs a word and a translation in every entry.",

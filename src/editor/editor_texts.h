@@ -13,7 +13,7 @@ enum class Text {
     TrainThisBase, Exit, Undo, Redo, Cut, Copy, Paste, Find, FindNext, FindPrevious, AddRow, InsertRow,
     DeleteRows, MoveUp, MoveDown, Duplicate, IpaPalette, ColumnWord, ColumnTranscription, ColumnTranslation,
     EntryOfCount, AskSaveChanges, Discard, Cancel, SaveAnyway, EmptyEntriesDropped, OverTrainerLimit,
-    SaveFailed, OpenFailed, TooLarge, NotABase, LinesNotLoaded, UndecodableLoaded, LineBreakRefused,
+    SaveFailed, OpenFailed, TooLarge, NotABase, LinesNotLoaded, UndecodableLoaded, UndecodableSaved, LineBreakRefused,
     IncompleteHint, UndecodableHint, BeyondLimitHint, ImportTitle, HeaderRow, Delimiter, Comma, Semicolon,
     Tab, NoColumn, SourceColumn, EditCell, Imported, NothingToImport, Importing, ProgramMissing, ProgramNotStarted,
     FindLabel, NotFound, BaseFilter, DelimitedFilter, CsvFilter, Count

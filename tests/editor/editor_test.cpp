@@ -203,6 +203,9 @@ TEST_F(EditorTest, OpeningTellsWhatTheTrainerWouldNotRead) {
               u"not loaded.");
     EXPECT_EQ(shell.boxes[1].text, u"1 lines of the file are not valid UTF-8: they are shown empty and marked.");
     EXPECT_EQ(editor.Mark(1, 0), CellMark::Undecodable);
+    EXPECT_FALSE(editor.Save()) << "the file's undecodable line is not emptied without asking";
+    EXPECT_NE(shell.confirmations.at(0).find(u"1 lines"), std::u16string::npos);
+    EXPECT_EQ(ReadBytes(file).substr(6, 2), "\xC3\n");
     editor.SetCell(1, 0, u"fixed");
     EXPECT_EQ(editor.Mark(1, 0), CellMark::None);
     editor.SetCell(0, 2, u"");
