@@ -11,6 +11,8 @@
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
+#include <cstdlib>
+#include <sys/wait.h>
 
 #include "editor/fake_editor_shell.h"
 
@@ -133,6 +135,25 @@ TEST_F(EditorWindowTest, FindAndTheIpaPalette) {
     Key(Qt::Key_Return);
     EXPECT_EQ(Cell(0, 1), QStringLiteral("[kæt]ə"));
     Key(Qt::Key_Escape);
+}
+
+// The program in the program folder, beside the trainer that starts it, run as a script would run it.
+TEST(BuiltEditor, ConvertsWithoutADisplayAndFailsInOneLine) {
+    TempFolder folder;
+    const auto csv = folder.Write("words.csv", "word;translation\r\ncat;кошка\r\n");
+    const std::string program = std::string(QRV_PROGRAM_DIR) + "/qrv_editor";
+    const auto run = [&](const std::string& arguments) {
+        const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM '" + program + "' " +
+                                    arguments + " 2>'" + (folder.path / "errors").string() + "'";
+        const int status = std::system(command.c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    };
+    EXPECT_EQ(run("--import '" + csv.string() + "' --output '" + (folder.path / "My words.qrv").string() + "'"), 0);
+    EXPECT_EQ(ReadBytes(folder.path / "My words.qrv"), "cat\r\n\r\nкошка\r\n");
+    EXPECT_EQ(ReadBytes(folder.path / "errors"), "");
+    EXPECT_EQ(run("--export '" + (folder.path / "none.qrv").string() + "' --output x.csv"), 1);
+    EXPECT_EQ(ReadBytes(folder.path / "errors"),
+              "qrv_editor: cannot read \"" + (folder.path / "none.qrv").string() + "\": No such file or directory\n");
 }
 
 }  // namespace
