@@ -4,6 +4,9 @@
 
 #include <QAbstractItemModel>
 #include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QTableWidget>
 #include <QApplication>
 #include <QDockWidget>
 #include <QLabel>
@@ -15,6 +18,7 @@
 #include <sys/wait.h>
 
 #include "editor/fake_editor_shell.h"
+#include "editor_ui/import_dialog.h"
 
 namespace qrv::editor {
 namespace {
@@ -135,6 +139,34 @@ TEST_F(EditorWindowTest, FindAndTheIpaPalette) {
     Key(Qt::Key_Return);
     EXPECT_EQ(Cell(0, 1), QStringLiteral("[kæt]ə"));
     Key(Qt::Key_Escape);
+
+    // With no cell being edited, the symbol goes to the end of the current row's transcription.
+    Table()->setCurrentIndex(Table()->model()->index(1, 0));
+    QTest::mouseClick(schwa, Qt::LeftButton);
+    Key(Qt::Key_Return);
+    EXPECT_EQ(Cell(1, 1), QStringLiteral("[dɒɡ]ə"));
+    Key(Qt::Key_Escape);
+}
+
+TEST(ImportPreview, DelimiterHeaderAndMappingAreTheUsersChoice) {
+    const EditorTexts texts;
+    const std::string data = "word;transcription;translation\ncat;[kæt];кошка\n";
+    ImportDialog dialog(texts, u"words.csv", data, GuessImportOptions(data));
+    auto* preview = dialog.findChild<QTableWidget*>(QStringLiteral("importPreview"));
+    EXPECT_EQ(preview->columnCount(), 3);
+    EXPECT_EQ(preview->rowCount(), 1) << "the header row names the columns";
+    EXPECT_EQ(preview->horizontalHeaderItem(2)->text(), QStringLiteral("translation"));
+    dialog.findChild<QCheckBox*>(QStringLiteral("importHeader"))->setChecked(false);
+    EXPECT_EQ(preview->rowCount(), 2);
+    dialog.findChild<QComboBox*>(QStringLiteral("importColumn1"))->setCurrentIndex(0);  // no transcription
+    ImportOptions chosen = dialog.Options();
+    EXPECT_EQ(chosen.delimiter, ';');
+    EXPECT_FALSE(chosen.headerRow);
+    EXPECT_EQ(chosen.mapping.source, (std::array<int, 3>{0, -1, 2}));
+
+    dialog.findChild<QComboBox*>(QStringLiteral("importDelimiter"))->setCurrentIndex(0);  // comma: one column
+    EXPECT_EQ(preview->columnCount(), 1);
+    EXPECT_EQ(dialog.Options().mapping.source, (std::array<int, 3>{0, -1, -1}));
 }
 
 // The program in the program folder, beside the trainer that starts it, run as a script would run it.
