@@ -44,7 +44,7 @@ std::string SerializeBase(const std::vector<Entry>& entries);
 
 // What the user is told before a save.
 struct SaveCheck {
-    int emptyEntries = 0;       // dropped on save
+    int emptyEntries = 0;  // dropped on save
     int entriesWritten = 0;
     int incompleteEntries = 0;  // without word or translation
     int undecodableCells = 0;   // lines of the opened file that were not UTF-8: saved empty

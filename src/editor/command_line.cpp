@@ -103,9 +103,7 @@ int RunCommandLineJob(const CommandLine& command, std::ostream& errors) {
     switch (command.job) {
         case CommandLine::Job::Import: return Import(command, errors);
         case CommandLine::Job::Export: return Export(command, errors);
-        case CommandLine::Job::Usage:
-            Fail(errors, command.error + "; " + kUsage);
-            return 2;
+        case CommandLine::Job::Usage: Fail(errors, command.error + "; " + kUsage); return 2;
         case CommandLine::Job::Window: break;
     }
     return 0;

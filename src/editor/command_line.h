@@ -13,8 +13,8 @@ struct CommandLine {
     Job job = Job::Window;
     std::optional<std::filesystem::path> file;  // the window's base, or the job's input
     std::filesystem::path output;
-    std::optional<bool> headerRow;               // --header / --no-header; unset: guessed
-    std::string error;                           // Job::Usage: what is wrong
+    std::optional<bool> headerRow;  // --header / --no-header; unset: guessed
+    std::string error;              // Job::Usage: what is wrong
 };
 
 CommandLine ParseCommandLine(const std::vector<std::string>& arguments);

@@ -165,11 +165,10 @@ ColumnMapping DefaultMapping(size_t columns) {
 }
 
 bool LooksLikeHeader(const std::vector<std::u16string>& firstRow) {
-    static const std::u16string kNames[] = {u"word",        u"words",         u"term",     u"front",
-                                            u"transcription", u"pronunciation", u"ipa",      u"translation",
-                                            u"meaning",     u"back",          u"definition", u"слово",
-                                            u"транскрипция", u"перевод",       u"Слово",    u"Транскрипция",
-                                            u"Перевод"};
+    static const std::u16string kNames[] = {u"word",          u"words",  u"term",         u"front",   u"transcription",
+                                            u"pronunciation", u"ipa",    u"translation",  u"meaning", u"back",
+                                            u"definition",    u"слово",  u"транскрипция", u"перевод", u"Слово",
+                                            u"Транскрипция",  u"Перевод"};
     if (firstRow.size() < 2) return false;
     return std::all_of(firstRow.begin(), firstRow.end(), [](const std::u16string& cell) {
         return std::find(std::begin(kNames), std::end(kNames), LowerAscii(cell)) != std::end(kNames);

@@ -55,8 +55,8 @@ ImportOptions GuessImportOptions(std::string_view data);
 
 struct ImportResult {
     std::vector<Entry> entries;
-    int skippedEmptyRows = 0;   // no mapped cell held text
-    int joinedLineBreaks = 0;   // cells whose line breaks became spaces
+    int skippedEmptyRows = 0;  // no mapped cell held text
+    int joinedLineBreaks = 0;  // cells whose line breaks became spaces
     bool cancelled = false;
 };
 

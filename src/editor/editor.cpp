@@ -133,7 +133,8 @@ bool Editor::OpenBase() {
 
 std::u16string Editor::ProblemText(const LoadedBase& loaded, const std::filesystem::path& file) const {
     switch (loaded.problem) {
-        case LoadProblem::Unreadable: return env_.texts.Format(Text::OpenFailed, {NameOf(file), FromStore(loaded.reason)});
+        case LoadProblem::Unreadable:
+            return env_.texts.Format(Text::OpenFailed, {NameOf(file), FromStore(loaded.reason)});
         case LoadProblem::TooLarge: return env_.texts.Format(Text::TooLarge, {NameOf(file)});
         case LoadProblem::Binary:
         case LoadProblem::NotAFile: return env_.texts.Format(Text::NotABase, {NameOf(file)});
@@ -157,8 +158,8 @@ bool Editor::OpenFile(const std::filesystem::path& file) {
 
 void Editor::ReportLoadNotes(const LoadedBase& loaded, const std::filesystem::path& file) {
     if (loaded.linesNotLoaded > 0)
-        env_.shell.MessageBox(env_.texts.Format(Text::LinesNotLoaded, {NameOf(file), Number(table_.Size()),
-                                                                       Number(loaded.linesNotLoaded)}),
+        env_.shell.MessageBox(env_.texts.Format(Text::LinesNotLoaded,
+                                                {NameOf(file), Number(table_.Size()), Number(loaded.linesNotLoaded)}),
                               BoxIcon::Warning);
     if (loaded.undecodableLines > 0)
         env_.shell.MessageBox(env_.texts.Format(Text::UndecodableLoaded, {Number(loaded.undecodableLines)}),
@@ -244,8 +245,8 @@ bool Editor::ImportFrom(const std::filesystem::path& file) {
     }
     const int count = static_cast<int>(imported.entries.size());
     Apply(Text::Import, {{table_.Size(), 0, std::move(imported.entries)}});
-    env_.shell.ShowStatus(env_.texts.Format(Text::Imported, {Number(count), Number(imported.skippedEmptyRows),
-                                                             Number(imported.joinedLineBreaks)}));
+    env_.shell.ShowStatus(env_.texts.Format(
+        Text::Imported, {Number(count), Number(imported.skippedEmptyRows), Number(imported.joinedLineBreaks)}));
     return true;
 }
 

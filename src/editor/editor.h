@@ -64,7 +64,7 @@ public:
 
     // Editing. Rows are sorted indexes of whole rows.
     bool SetCell(int row, int column, const std::u16string& text);
-    int AddRow();                 // the new row
+    int AddRow();  // the new row
     void InsertRow(int at);
     void DeleteRows(const std::vector<int>& rows);
     std::optional<RowRange> MoveRows(RowRange rows, int by);  // the rows' new place

@@ -35,7 +35,8 @@ std::vector<Entry> EntryTable::Splice(int at, int removeCount, std::vector<Entry
 void TableEdit::Redo(EntryTable& table) {
     done_.clear();
     for (const Step& step : steps_)
-        done_.push_back({step.at, static_cast<int>(step.rows.size()), table.Splice(step.at, step.removeCount, step.rows)});
+        done_.push_back(
+            {step.at, static_cast<int>(step.rows.size()), table.Splice(step.at, step.removeCount, step.rows)});
 }
 
 void TableEdit::Undo(EntryTable& table) {

@@ -26,9 +26,9 @@ constexpr int kStatusMs = 8000;
 constexpr int kTranscription = static_cast<int>(Column::Transcription);
 
 // The symbols a transcription of English or Russian needs most.
-const char16_t* const kIpaSymbols[] = {
-    u"ˈ", u"ˌ", u"ː", u"ə", u"ʌ", u"æ", u"ɑ", u"ɒ", u"ɔ", u"ɜ", u"ɪ", u"ʊ", u"ɛ", u"ɐ", u"ɨ", u"ʉ",
-    u"ʃ", u"ʒ", u"θ", u"ð", u"ŋ", u"ɡ", u"ɹ", u"ɾ", u"ʲ", u"ɕ", u"ʂ", u"ʐ", u"ɣ", u"x", u"ʔ", u"ɫ"};
+const char16_t* const kIpaSymbols[] = {u"ˈ", u"ˌ", u"ː", u"ə", u"ʌ", u"æ", u"ɑ", u"ɒ", u"ɔ", u"ɜ", u"ɪ",
+                                       u"ʊ", u"ɛ", u"ɐ", u"ɨ", u"ʉ", u"ʃ", u"ʒ", u"θ", u"ð", u"ŋ", u"ɡ",
+                                       u"ɹ", u"ɾ", u"ʲ", u"ɕ", u"ʂ", u"ʐ", u"ɣ", u"x", u"ʔ", u"ɫ"};
 
 QString Q(const std::u16string& text) {
     return QString::fromStdU16String(text);
@@ -40,7 +40,8 @@ public:
     CellDelegate(QObject* parent, std::function<bool(const QModelIndex&)> isLastCell, std::function<void()> appendRow)
         : QStyledItemDelegate(parent), isLastCell_(std::move(isLastCell)), appendRow_(std::move(appendRow)) {}
 
-    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const override {
         editing_ = index;
         return QStyledItemDelegate::createEditor(parent, option, index);
     }
@@ -139,9 +140,7 @@ void EditorWindow::BuildTable() {
     view_->verticalHeader()->setDefaultSectionSize(view_->fontMetrics().height() + 8);
     view_->setItemDelegate(new CellDelegate(
         view_,
-        [this](const QModelIndex& index) {
-            return index.row() == table_.Size() - 1 && index.column() == kColumns - 1;
-        },
+        [this](const QModelIndex& index) { return index.row() == table_.Size() - 1 && index.column() == kColumns - 1; },
         [this] { editor_.AddRow(); }));
 }
 
@@ -191,7 +190,8 @@ void EditorWindow::BuildActions() {
     AddAction(edit, "actCut", Text::Cut, {QKeySequence::Cut}, [this] {
         const std::vector<int> rows = SelectedRows();
         editor_.CutRows(rows);
-        if (!rows.empty() && table_.Size() > 0) view_->setCurrentIndex(model_.index(std::min(rows.front(), table_.Size() - 1), 0));
+        if (!rows.empty() && table_.Size() > 0)
+            view_->setCurrentIndex(model_.index(std::min(rows.front(), table_.Size() - 1), 0));
     });
     AddAction(edit, "actCopy", Text::Copy, {QKeySequence::Copy}, [this] { editor_.CopyRows(SelectedRows()); });
     AddAction(edit, "actPaste", Text::Paste, {QKeySequence::Paste}, [this] {
@@ -215,7 +215,8 @@ void EditorWindow::BuildActions() {
     AddAction(rows, "actDeleteRows", Text::DeleteRows, {QKeySequence(Qt::CTRL | Qt::Key_Delete)},
               [this] { DeleteSelectedRows(); });
     AddAction(rows, "actMoveUp", Text::MoveUp, {QKeySequence(Qt::ALT | Qt::Key_Up)}, [this] { MoveSelection(-1); });
-    AddAction(rows, "actMoveDown", Text::MoveDown, {QKeySequence(Qt::ALT | Qt::Key_Down)}, [this] { MoveSelection(1); });
+    AddAction(rows, "actMoveDown", Text::MoveDown, {QKeySequence(Qt::ALT | Qt::Key_Down)},
+              [this] { MoveSelection(1); });
     AddAction(rows, "actDuplicate", Text::Duplicate, {QKeySequence(Qt::CTRL | Qt::Key_D)}, [this] {
         const std::vector<int> rows = SelectedRows();
         if (!rows.empty()) SelectRows(editor_.DuplicateRows(rows));
@@ -328,8 +329,9 @@ void EditorWindow::FindNext(bool forward) {
     }
     const QModelIndex current = view_->currentIndex();
     // With no current cell the search starts before the first cell.
-    const CellPosition from = current.isValid() ? CellPosition{current.row(), current.column()}
-                                                : CellPosition{forward ? table_.Size() - 1 : 0, forward ? kColumns - 1 : 0};
+    const CellPosition from = current.isValid()
+                                  ? CellPosition{current.row(), current.column()}
+                                  : CellPosition{forward ? table_.Size() - 1 : 0, forward ? kColumns - 1 : 0};
     const auto found = editor_.Find(wanted, from, forward);
     if (!found) {
         statusBar()->showMessage(Q(texts_.Format(Text::NotFound, {wanted})), kStatusMs);

@@ -30,8 +30,10 @@ ImportDialog::ImportDialog(const EditorTexts& texts, const std::u16string& fileN
     delimiter_ = new QComboBox(this);
     delimiter_->setObjectName(QStringLiteral("importDelimiter"));
     for (Text name : {Text::Comma, Text::Semicolon, Text::Tab}) delimiter_->addItem(Q(texts(name)));
-    delimiter_->setCurrentIndex(static_cast<int>(std::find(std::begin(kDelimiters), std::end(kDelimiters), guess.delimiter) -
-                                                 std::begin(kDelimiters)) % 3);
+    delimiter_->setCurrentIndex(
+        static_cast<int>(std::find(std::begin(kDelimiters), std::end(kDelimiters), guess.delimiter) -
+                         std::begin(kDelimiters)) %
+        3);
     header_ = new QCheckBox(Q(texts(Text::HeaderRow)), this);
     header_->setObjectName(QStringLiteral("importHeader"));
     header_->setChecked(guess.headerRow);

@@ -103,8 +103,9 @@ ProgressReport QtEditorShell::BeginProgress(const std::u16string& text) {
     progress_->setMinimumDuration(kProgressDelayMs);
     QProgressDialog* dialog = progress_.get();
     return [dialog](size_t done, size_t total) {
-        dialog->setValue(total ? static_cast<int>(static_cast<double>(done) / static_cast<double>(total) * kProgressSteps)
-                               : kProgressSteps);
+        dialog->setValue(total
+                             ? static_cast<int>(static_cast<double>(done) / static_cast<double>(total) * kProgressSteps)
+                             : kProgressSteps);
         QCoreApplication::processEvents();
         return !dialog->wasCanceled();
     };

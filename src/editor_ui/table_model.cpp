@@ -35,8 +35,7 @@ QVariant TableModel::data(const QModelIndex& index, int role) const {
     const int row = index.row(), column = index.column();
     switch (role) {
         case Qt::DisplayRole:
-        case Qt::EditRole:
-            return QString::fromStdU16String(table_.Row(row).cells[static_cast<size_t>(column)]);
+        case Qt::EditRole: return QString::fromStdU16String(table_.Row(row).cells[static_cast<size_t>(column)]);
         case Qt::BackgroundRole:
             switch (editor_.Mark(row, column)) {
                 case CellMark::Missing: return QBrush(kMissingColour);

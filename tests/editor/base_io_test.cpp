@@ -35,8 +35,9 @@ TEST(BaseRoundTrip, TrainerFilesComeBackByteForByte) {
     for (const auto& base : SampleBases()) files.push_back(ReadBytes(base));
     ASSERT_FALSE(files.empty());
     // Cyrillic, IPA, a four-byte character, a tab, and a BOM that the trainer reads as part of the first word.
-    files.push_back("\xEF\xBB\xBFHaus\r\n[ha\xCA\x8As]\r\n\xD0\xB4\xD0\xBE\xD0\xBC\r\n"
-                    "smile\r\n\r\n\xF0\x9F\x98\x80\tgrin\r\n");
+    files.push_back(
+        "\xEF\xBB\xBFHaus\r\n[ha\xCA\x8As]\r\n\xD0\xB4\xD0\xBE\xD0\xBC\r\n"
+        "smile\r\n\r\n\xF0\x9F\x98\x80\tgrin\r\n");
     for (const std::string& bytes : files) {
         const LoadedBase loaded = ReadBaseData(bytes);
         ASSERT_EQ(loaded.problem, LoadProblem::None);
@@ -72,7 +73,11 @@ TEST(BaseReading, NotesWhatTheTrainerWouldNotShow) {
         {"an empty entry ends the base", "a\nb\nc\n\n\n\nd\ne\nf\ng\n", {E("a", "b", "c")}, 4, 0},
         {"invalid UTF-8 reads as empty", "w\xC3\n\xFF\nt\n", {E("", "", "t")}, 0, 2},
         {"an entry of invalid lines ends the base", "a\nb\nc\n\xC3\n\xC3\n\xC3\nd\ne\nf\n", {E("a", "b", "c")}, 3, 0},
-        {"seven lines: the seventh is a word alone", "1\n2\n3\n4\n5\n6\n7\n", {E("1", "2", "3"), E("4", "5", "6"), E("7", "", "")}, 0, 0},
+        {"seven lines: the seventh is a word alone",
+         "1\n2\n3\n4\n5\n6\n7\n",
+         {E("1", "2", "3"), E("4", "5", "6"), E("7", "", "")},
+         0,
+         0},
         {"empty file", "", {}, 0, 0},
     };
     for (const Case& c : cases) {
@@ -119,7 +124,8 @@ TEST(BaseWriting, WritesOnlyWhatTheTrainerReadsRight) {
 
 bool OnlyFileIn(const std::filesystem::path& folder, const std::string& name) {
     int files = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) files += entry.path().filename() == name ? 1 : 100;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        files += entry.path().filename() == name ? 1 : 100;
     return files == 1;
 }
 

@@ -59,7 +59,8 @@ TEST(EditorCommandLine, ImportAndExportForScripts) {
 
     const std::string exported = (folder.path / "out.csv").string();
     EXPECT_EQ(RunJob({"--export", base, "--output", exported}, errors), 0);
-    EXPECT_EQ(ReadBytes(exported), "word,transcription,translation\r\nword,,translation\r\n\"house, big\",,дом\r\ncat,,кошка\r\n");
+    EXPECT_EQ(ReadBytes(exported),
+              "word,transcription,translation\r\nword,,translation\r\n\"house, big\",,дом\r\ncat,,кошка\r\n");
 }
 
 TEST(EditorCommandLine, FailuresAreOneLineAndNonZero) {

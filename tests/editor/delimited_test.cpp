@@ -25,18 +25,28 @@ TEST(CsvImport, RealWorldShapes) {
         int joinedLineBreaks = 0;
     } cases[] = {
         {"quoted commas", "\"house, home\",дом\n", {{"house, home", "", "дом"}}, false},
-        {"quotes inside quotes", "\"say \"\"hi\"\"\",\"сказать \"\"привет\"\"\"\n",
-         {{"say \"hi\"", "", "сказать \"привет\""}}, false},
+        {"quotes inside quotes",
+         "\"say \"\"hi\"\"\",\"сказать \"\"привет\"\"\"\n",
+         {{"say \"hi\"", "", "сказать \"привет\""}},
+         false},
         {"BOM and header", "\xEF\xBB\xBFword,translation\r\ncat,кошка\r\n", {{"cat", "", "кошка"}}, true},
-        {"CR LF and three columns", "cat,[kæt],кошка\r\ndog,[dɒɡ],собака\r\n",
-         {{"cat", "[kæt]", "кошка"}, {"dog", "[dɒɡ]", "собака"}}, false},
-        {"semicolons, as spreadsheets write in many locales", "Слово;Перевод\nhouse;дом\n\"a;b\";c\n",
-         {{"house", "", "дом"}, {"a;b", "", "c"}}, true},
+        {"CR LF and three columns",
+         "cat,[kæt],кошка\r\ndog,[dɒɡ],собака\r\n",
+         {{"cat", "[kæt]", "кошка"}, {"dog", "[dɒɡ]", "собака"}},
+         false},
+        {"semicolons, as spreadsheets write in many locales",
+         "Слово;Перевод\nhouse;дом\n\"a;b\";c\n",
+         {{"house", "", "дом"}, {"a;b", "", "c"}},
+         true},
         {"tabs", "cat\t[kæt]\tкошка\n", {{"cat", "[kæt]", "кошка"}}, false},
-        {"ragged rows", "a,[a],1\nb\nc,[c]\nd,[d],4,extra\n",
-         {{"a", "[a]", "1"}, {"b", "", ""}, {"c", "[c]", ""}, {"d", "[d]", "4"}}, false},
-        {"blank lines and a last line without line end", "\n\ncat,кошка\n\n\ndog,собака", 
-         {{"cat", "", "кошка"}, {"dog", "", "собака"}}, false},
+        {"ragged rows",
+         "a,[a],1\nb\nc,[c]\nd,[d],4,extra\n",
+         {{"a", "[a]", "1"}, {"b", "", ""}, {"c", "[c]", ""}, {"d", "[d]", "4"}},
+         false},
+        {"blank lines and a last line without line end",
+         "\n\ncat,кошка\n\n\ndog,собака",
+         {{"cat", "", "кошка"}, {"dog", "", "собака"}},
+         false},
         {"a quoted line break becomes a space", "\"two\r\nlines\",x\n", {{"two lines", "", "x"}}, false, 1},
         {"old Mac line ends", "a,1\rb,2\r", {{"a", "", "1"}, {"b", "", "2"}}, false},
         {"a stray quote inside a field is kept", "5\" floppy,дискета\n", {{"5\" floppy", "", "дискета"}}, false},
@@ -85,9 +95,10 @@ TEST(CsvImport, ProgressIsReportedAndCanStopTheImport) {
 }
 
 TEST(CsvExport, ReadsBackAsWritten) {
-    const std::vector<Entry> entries = {
-        {{u"a, b", u"\"q\"", u"x;y"}, {}}, {{u" padded ", u"", u"tab\there"}, {}}, {{u"", u"", u""}, {}},
-        {{u"кот", u"[kot]", u"cat"}, {}}};
+    const std::vector<Entry> entries = {{{u"a, b", u"\"q\"", u"x;y"}, {}},
+                                        {{u" padded ", u"", u"tab\there"}, {}},
+                                        {{u"", u"", u""}, {}},
+                                        {{u"кот", u"[kot]", u"cat"}, {}}};
     const std::string csv = FormatCsv(entries);
     EXPECT_EQ(csv.substr(0, 32), "word,transcription,translation\r\n");
     const ImportResult back = ImportDelimited(csv, GuessImportOptions(csv));
@@ -98,7 +109,8 @@ TEST(CsvExport, ReadsBackAsWritten) {
 }
 
 TEST(ClipboardRows, TabSeparatedBothWays) {
-    const std::vector<Entry> entries = {{{u"a\tb", u"", u"\"x\""}, {}}, {{u"", u"", u""}, {}}, {{u"c", u"d", u"e"}, {}}};
+    const std::vector<Entry> entries = {
+        {{u"a\tb", u"", u"\"x\""}, {}}, {{u"", u"", u""}, {}}, {{u"c", u"d", u"e"}, {}}};
     const std::u16string tsv = FormatTsv(entries);
     EXPECT_EQ(tsv, u"\"a\tb\"\t\t\"\"\"x\"\"\"\n\t\t\nc\td\te\n");
     const std::vector<Entry> back = ParseTsv(tsv);

@@ -67,10 +67,18 @@ TEST_F(EditorTest, UndoAndRedoEveryKindOfChange) {
     const std::function<void()> changes[] = {
         [&] { editor.SetCell(0, 0, u"kitten"); },
         [&] { editor.InsertRow(1); },
-        [&] { editor.DeleteRows({0, 2}); },
-        [&] { editor.MoveRows({1, 1}, -1); },
-        [&] { editor.MoveRows({0, 0}, 1); },
-        [&] { editor.DuplicateRows({0, 1}); },
+        [&] {
+            editor.DeleteRows({0, 2});
+        },
+        [&] {
+            editor.MoveRows({1, 1}, -1);
+        },
+        [&] {
+            editor.MoveRows({0, 0}, 1);
+        },
+        [&] {
+            editor.DuplicateRows({0, 1});
+        },
         [&] { editor.CutRows({1}); },
         [&] { editor.PasteRows(1); },
     };
@@ -157,7 +165,8 @@ TEST_F(EditorTest, AFailedSaveKeepsTheEditsAndTheOldFile) {
     EXPECT_FALSE(editor.SaveAs());
     ASSERT_EQ(shell.boxes.size(), 1u);
     EXPECT_EQ(shell.boxes[0].icon, BoxIcon::Error);
-    EXPECT_EQ(shell.boxes[0].text, u"Cannot save x.qrv: No such file or directory. Your changes are still in the editor.");
+    EXPECT_EQ(shell.boxes[0].text,
+              u"Cannot save x.qrv: No such file or directory. Your changes are still in the editor.");
     EXPECT_TRUE(editor.Modified());
     EXPECT_EQ(editor.FilePath(), file);
     EXPECT_EQ(table.Row(0).cells[0], u"kitten");
@@ -255,7 +264,8 @@ TEST_F(EditorTest, TrainThisBaseSavesStartsTheTrainerOnItAndEnds) {
     const auto file = OpenSample();
     editor.SetCell(0, 0, u"kitten");
     editor.TrainThisBase();
-    EXPECT_EQ(shell.boxes.at(0).text, u"The program " + FromStore((folder.path / "quorvel").string()) + u" was not found.");
+    EXPECT_EQ(shell.boxes.at(0).text,
+              u"The program " + FromStore((folder.path / "quorvel").string()) + u" was not found.");
     EXPECT_FALSE(shell.ended);
 
     folder.Write("quorvel", "");

@@ -92,8 +92,8 @@ TEST_F(EditorWindowTest, EditUndoSaveAndReopenThroughTheWidgets) {
     EXPECT_EQ(Cell(2, 2), QStringLiteral("птица"));
 
     QTest::keyClick(Table(), Qt::Key_S, Qt::ControlModifier);
-    EXPECT_EQ(ReadBytes(file), std::string(kBase).replace(std::string(kBase).find("собака"), 12, "пёс") +
-                                   "bird\r\n[bɜːd]\r\nптица\r\n");
+    EXPECT_EQ(ReadBytes(file),
+              std::string(kBase).replace(std::string(kBase).find("собака"), 12, "пёс") + "bird\r\n[bɜːd]\r\nптица\r\n");
     EXPECT_EQ(window->windowTitle(), QStringLiteral("animals.qrv - Quorvel base editor"));
 
     FakeEditorShell secondShell;
@@ -133,7 +133,8 @@ TEST_F(EditorWindowTest, FindAndTheIpaPalette) {
     Table()->setCurrentIndex(Table()->model()->index(0, 1));
     QTest::keyClick(Table(), Qt::Key_F2);
     Key(Qt::Key_End);
-    auto* schwa = window->findChild<QDockWidget*>(QStringLiteral("ipaPalette"))->findChild<QToolButton*>(QStringLiteral("ipa_3"));
+    auto* schwa =
+        window->findChild<QDockWidget*>(QStringLiteral("ipaPalette"))->findChild<QToolButton*>(QStringLiteral("ipa_3"));
     ASSERT_EQ(schwa->text(), QStringLiteral("ə"));
     QTest::mouseClick(schwa, Qt::LeftButton);
     Key(Qt::Key_Return);

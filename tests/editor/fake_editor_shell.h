@@ -13,7 +13,8 @@ namespace qrv::editor {
 
 // Test failures show the cells as text.
 inline void PrintTo(const Entry& entry, std::ostream* out) {
-    *out << "{" << ToStore(entry.cells[0]) << " | " << ToStore(entry.cells[1]) << " | " << ToStore(entry.cells[2]) << "}";
+    *out << "{" << ToStore(entry.cells[0]) << " | " << ToStore(entry.cells[1]) << " | " << ToStore(entry.cells[2])
+         << "}";
 }
 
 }  // namespace qrv::editor

@@ -32,7 +32,8 @@ TEST_F(BaseOnCommandLine, OpensTheBaseInsteadOfTheRememberedOne) {
     EXPECT_EQ(f.Main().BaseFileName, base.string());
     EXPECT_EQ(Setting("Last Bases", "Base1"), base.string());
     EXPECT_EQ(Setting("QRV Configuration", "Last opened base"), base.string());
-    EXPECT_EQ(std::count(f.messages.begin(), f.messages.end(), PM_BASE_OPENED), 1) << "the remembered base is not opened";
+    EXPECT_EQ(std::count(f.messages.begin(), f.messages.end(), PM_BASE_OPENED), 1)
+        << "the remembered base is not opened";
     EXPECT_EQ(f.messages.back(), PM_BASE_OPENED) << "after the start-up's own messages";
     EXPECT_TRUE(f.shell.boxes.empty());
 }
