@@ -265,7 +265,7 @@ bool Editor::ExportCsv() {
 
 void Editor::TrainThisBase() {
     if ((Modified() || file_.empty()) && !Save()) return;
-    const std::filesystem::path trainer = env_.programFolder / kTrainerProgram;
+    const std::filesystem::path trainer = env_.trainerFolder / kTrainerProgram;
     std::error_code error;
     if (!std::filesystem::is_regular_file(trainer, error)) {
         env_.shell.MessageBox(env_.texts.Format(Text::ProgramMissing, {FromStore(trainer.string())}), BoxIcon::Error);

@@ -12,9 +12,10 @@
 namespace qrv::editor {
 
 struct EditorEnvironment {
-    std::filesystem::path programFolder;
+    std::filesystem::path programFolder;  // settings, bases, packs: maybe the user's own folder
     EditorShell& shell;
     const EditorTexts& texts;
+    std::filesystem::path trainerFolder;  // where the trainer's program file lies, beside the editor's
 };
 
 struct CellPosition {

@@ -87,11 +87,11 @@ protected:
 }  // namespace
 
 EditorWindow::EditorWindow(const std::filesystem::path& programFolder, const EditorTexts& texts, EditorShell& shell,
-                           QWidget* parent)
+                           const std::filesystem::path& trainerFolder, QWidget* parent)
     : QMainWindow(parent),
       texts_(texts),
       history_(table_),
-      editor_({programFolder, shell, texts}, table_, history_),
+      editor_({programFolder, shell, texts, trainerFolder.empty() ? programFolder : trainerFolder}, table_, history_),
       model_(table_, editor_, texts) {
     setObjectName(QStringLiteral("f_editor"));
     BuildTable();

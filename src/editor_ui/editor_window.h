@@ -20,8 +20,9 @@ namespace qrv::editor {
 class EditorWindow : public QMainWindow {
     Q_OBJECT
 public:
+    // trainerFolder holds the trainer's program file; empty: the program folder.
     EditorWindow(const std::filesystem::path& programFolder, const EditorTexts& texts, EditorShell& shell,
-                 QWidget* parent = nullptr);
+                 const std::filesystem::path& trainerFolder = {}, QWidget* parent = nullptr);
     ~EditorWindow() override;
 
     void Start(const std::optional<std::filesystem::path>& file);

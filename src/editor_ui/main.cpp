@@ -9,6 +9,7 @@
 #include "editor/command_line.h"
 #include "editor_ui/editor_window.h"
 #include "editor_ui/qt_editor_shell.h"
+#include "platform/program_folder.h"
 
 namespace {
 
@@ -20,12 +21,6 @@ bool DisplayAvailable() {
     return false;
 }
 
-// The trainer, its settings and its language packs lie beside the program file.
-std::filesystem::path ProgramFolder() {
-    std::error_code error;
-    const auto program = std::filesystem::read_symlink("/proc/self/exe", error);
-    return error ? std::filesystem::current_path() : program.parent_path();
-}
 
 }  // namespace
 
@@ -41,9 +36,13 @@ int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("qrv_editor"));
 
-    const EditorTexts texts = EditorTexts::ForProgramFolder(ProgramFolder());
+    // The trainer's folder: its settings, packs and bases, beside the program file or in the user's own folder.
+    const qrv::ProgramFolderChoice folder = qrv::ChooseProgramFolderForRunningProgram();
+    for (const auto& problem : folder.report.problems) std::cerr << "qrv_editor: " << problem << '\n';
+    if (folder.folder.empty()) return 1;
+    const EditorTexts texts = EditorTexts::ForProgramFolder(folder.folder);
     QtEditorShell shell(texts);
-    EditorWindow window(ProgramFolder(), texts, shell);
+    EditorWindow window(folder.folder, texts, shell, qrv::RunningProgramFileFolder());
     shell.SetWindow(&window);
     shell.SetStatusSink([&window](const QString& text) { window.statusBar()->showMessage(text, 8000); });
     window.show();

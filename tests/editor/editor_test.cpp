@@ -39,7 +39,7 @@ protected:
     EditorTexts texts;
     EntryTable table;
     PlainHistory history{table};
-    Editor editor{{folder.path, shell, texts}, table, history};
+    Editor editor{{folder.path, shell, texts, folder.path}, table, history};
 };
 
 TEST_F(EditorTest, EditSaveAndReopenGiveTheSameBase) {
@@ -54,7 +54,7 @@ TEST_F(EditorTest, EditSaveAndReopenGiveTheSameBase) {
 
     EntryTable reopened;
     PlainHistory reopenedHistory{reopened};
-    Editor second{{folder.path, shell, texts}, reopened, reopenedHistory};
+    Editor second{{folder.path, shell, texts, folder.path}, reopened, reopenedHistory};
     second.Start(std::nullopt);
     EXPECT_EQ(second.FilePath(), file) << "the editor starts with the base it edited last";
     EXPECT_EQ(reopened.Rows(), table.Rows());

@@ -3,6 +3,7 @@
 #include <map>
 
 #include "app/settings_keys.h"
+#include "i18n/builtin_texts.h"
 #include "platform/ini_file.h"
 #include "platform/text.h"
 #include "support/run_command.h"
@@ -208,6 +209,41 @@ TEST_F(LanguagePacks, TextMissingFromTheNewPackKeepsTheOldOne) {
     EXPECT_EQ(m.LanguageText(81), u"A no editor");
     EXPECT_EQ(m.LanguageText(94), u"B %s");
     EXPECT_TRUE(m.LanguageText(70).empty());  // never loaded
+}
+
+// Texts from 100 up came after the first packs: a pack that lacks one shows the built-in English, and
+// unlike the first texts it does not keep the text of the pack loaded before.
+TEST_F(LanguagePacks, TextsFromHundredUpFallBackToTheBuiltInEnglish) {
+    MakePack(f, "A.dll", {{1, "A one"}, {100, "A not a file %s"}, {101, "A too large %s"}});
+    MakePack(f, "B.dll", {{1, "B one"}, {101, "B too large %s"}});
+    Choose(f, "A");
+    f.Start();
+    Tf_main& m = f.Main();
+    EXPECT_EQ(m.LanguageText(100), u"A not a file %s");
+    EXPECT_EQ(m.LanguageText(102), EnglishText(102));
+    Choose(f, "B");
+    m.tab_setShow();
+    EXPECT_EQ(m.LanguageText(100), EnglishText(100));
+    EXPECT_EQ(m.LanguageText(101), u"B too large %s");
+    EXPECT_FALSE(m.LanguageText(100).empty());
+    EXPECT_TRUE(m.LanguageText(99).empty());
+    EXPECT_TRUE(m.LanguageText(65535).empty());
+}
+
+// The table built into the program holds every text of English.rc, as the compiled pack does.
+TEST(BuiltInEnglish, HoldsEveryTextOfTheEnglishPack) {
+    int ids = 0;
+    for (const BuiltInText& text : BuiltInEnglishTexts()) {
+        EXPECT_EQ(std::u16string(text.text), EnglishText(text.id)) << text.id;
+        EXPECT_EQ(BuiltInEnglishText(text.id), text.text) << text.id;
+        ++ids;
+    }
+    EXPECT_GT(ids, 90);
+    for (int id = 1; id < 1000; ++id) {
+        if (BuiltInEnglishText(id).empty()) {
+            EXPECT_TRUE(EnglishText(id).empty()) << id;
+        }
+    }
 }
 
 TEST_F(LanguagePacks, LongTextsAreCutToTwoHundredFiftySixUnits) {

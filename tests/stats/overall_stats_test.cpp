@@ -14,10 +14,7 @@ protected:
     // option: the line for "Overall orphography statistics", or empty to leave the key out.
     void StartWith(const std::string& option, const std::string& totals = "") {
         if (!totals.empty()) f.WriteFile("ovstats.ini", "[Overall statistics]\r\n" + totals);
-        f.WriteSettings("[QRV Configuration]\r\nLanguage=English\r\nRemembering opened base=0\r\n"
-                        "Automatic word changing=0\r\nRepeat input=0\r\nTraining from the end=0\r\n"
-                        "Blocking notifications=0\r\n" + option);
-        f.Start();
+        f.StartQuietly(option);
     }
     void OpenFourWords() { f.OpenThroughDialog(f.WriteBase("four.qrv", kFour)); }
     int32_t Total(const char* key) {
@@ -88,7 +85,7 @@ TEST_F(OverallStats, FailingWriteShowsOneBoxAndWaitsForTheNextApply) {
     std::filesystem::create_directories(file);  // refuses every write, even root's
     f.clock.Advance(1000);
     ASSERT_EQ(f.shell.boxes.size(), 1u);
-    EXPECT_EQ(f.shell.boxes[0].text, "Unable to write to " + file.string());
+    EXPECT_EQ(f.shell.boxes[0].text, "Unable to write to " + file.string() + ": Is a directory");
     EXPECT_FALSE(m().Timer8.Enabled());
     f.clock.Advance(60000);
     EXPECT_EQ(f.shell.boxes.size(), 1u);
