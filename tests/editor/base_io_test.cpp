@@ -12,6 +12,7 @@
 #include "editor/fake_editor_shell.h"
 #include "platform/text.h"
 #include "training/base_file.h"
+#include "support/file_size_limit.h"
 
 namespace qrv::editor {
 namespace {
@@ -139,32 +140,12 @@ TEST(AtomicSave, ReplacesTheFileAndKeepsItsPermissions) {
     EXPECT_TRUE(OnlyFileIn(folder.path, "base.qrv"));
 }
 
-// Lowers the file size limit, so that writing fails as on a full disk.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        ::getrlimit(RLIMIT_FSIZE, &old_);
-        oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit lowered = old_;
-        lowered.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &lowered);
-    }
-    ~FileSizeLimit() {
-        ::setrlimit(RLIMIT_FSIZE, &old_);
-        std::signal(SIGXFSZ, oldHandler_);
-    }
-
-private:
-    rlimit old_{};
-    void (*oldHandler_)(int) = nullptr;
-};
-
 TEST(AtomicSave, AFailingWriteKeepsTheOldFile) {
     TempFolder folder;
     const auto file = folder.Write("base.qrv", "old\r\n");
     std::optional<std::string> failure;
     {
-        FileSizeLimit limit(16);
+        qrv::test::FileSizeLimit limit(16);
         failure = WriteFileAtomically(file, std::string(4096, 'x'));
     }
     ASSERT_TRUE(failure.has_value());
