@@ -73,26 +73,36 @@ void PluginHost::ScanPluginsFolder() {
 }
 
 // A loaded library keeps its slot's runtime with it: when the folder changed since start-up, the plug-in
-// moves to the slot of its file, so a row never shows one library and acts on another.
+// moves to the slot of its file, so a row never shows one library and acts on another. A loaded library
+// whose file left the folder is kept loaded, out of every slot.
 void PluginHost::PlaceFileNames(const std::vector<std::string>& names) {
+    std::array<PluginSlot, kPluginSlots> placed;
+    std::array<bool, kPluginSlots> taken{};
+    const auto take = [&](size_t from, size_t to) {
+        placed[to] = std::move(slots_[from]);
+        slots_[from].plugin = nullptr;
+        taken[from] = true;
+    };
     for (size_t n = 0; n < names.size(); ++n) {
-        if (slots_[n].fileName == names[n]) continue;
         const auto owner = std::find_if(slots_.begin(), slots_.end(), [&](const PluginSlot& slot) {
             return slot.library && slot.loadedFrom == names[n];
         });
-        if (owner != slots_.end()) {
-            std::swap(slots_[n], *owner);
-        } else if (slots_[n].library) {
-            detached_.push_back(std::move(slots_[n]));
-            slots_[n] = PluginSlot{};
-        }
-        slots_[n].fileName = names[n];
+        if (owner != slots_.end())
+            take(static_cast<size_t>(owner - slots_.begin()), n);
+        else if (!slots_[n].library && !taken[n])
+            take(n, n);
+        placed[n].fileName = names[n];
     }
-    for (PluginSlot& slot : slots_)
-        if (slot.library && slot.loadedFrom != slot.fileName) {
-            detached_.push_back(std::move(slot));
-            slot = PluginSlot{};
+    for (size_t n = 0; n < slots_.size(); ++n) {
+        if (taken[n]) continue;
+        if (n >= names.size()) {
+            take(n, n);
+        } else {
+            detached_.push_back(std::move(slots_[n]));
+            slots_[n].plugin = nullptr;
         }
+    }
+    slots_ = std::move(placed);
     std::vector<std::string> listed;
     for (const PluginSlot& slot : slots_)
         if (!slot.fileName.empty()) listed.push_back(slot.fileName);
