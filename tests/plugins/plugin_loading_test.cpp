@@ -179,5 +179,23 @@ TEST(PluginLoading, PluginWrittenFromTheTablesAloneUsesEveryHostOperation) {
     EXPECT_EQ(lab.services.commands, std::vector<int32_t>{HC_CLEAR_ANSWER});
 }
 
+TEST(Examples, HelloPluginGreetsAndNamesWrongAnswers) {
+    PluginLab lab;
+    lab.WriteSettings("[Plugins]\nhello.so=1\n");
+    lab.Install("hello_plugin.so", "Plugins/hello.so");
+    lab.LoadPlugins();
+    ASSERT_EQ(lab.Host().RowCount(), 1);
+    EXPECT_EQ(lab.Host().RowText(0), u"On Hello");
+    TrInfo wrong;
+    wrong.word = u"house";
+    wrong.translation = u"дом";
+    wrong.answer = u"дым";
+    lab.Host().SendTrInfo(wrong);
+    ASSERT_EQ(lab.services.serviceTexts.size(), 2u);
+    EXPECT_EQ(lab.services.serviceTexts[0].text, u"Hello!");
+    EXPECT_EQ(lab.services.serviceTexts[1].text, u"house");
+    EXPECT_EQ(lab.services.serviceTexts[1].colour, 2);
+}
+
 }  // namespace
 }  // namespace qrv::test
