@@ -50,10 +50,12 @@ public:
     // The paths of the five recent bases (8-bit store), empty where none is remembered.
     virtual std::array<std::string, 5> GetBases() = 0;
 
-    // Language text `id` of the pack in use (the rows' on and off texts).
-    virtual std::u16string LanguageText(int id) = 0;
+    // The text that starts a Plug-ins page row of a plug-in switched on, or off (language texts 86, 87).
+    virtual std::u16string PluginMark(bool on) = 0;
     // A modal box with an OK button; returns when the user closed it.
     virtual void ShowMessage(const std::u16string& text) = 0;
+    // An error that ended a host operation, shown as the window shows the errors of its handlers.
+    virtual void ShowError(const std::u16string& text) = 0;
     // The texts or the number of the Plug-ins page's rows changed.
     virtual void PluginRowsChanged() = 0;
     // The states of the plug-ins changed outside the page's own handlers (HC_PLUGINS_OFF).

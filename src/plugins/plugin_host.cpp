@@ -188,7 +188,7 @@ void PluginHost::RebuildPluginList(IniFile& settings) {
 // ---- Rows ----
 
 std::u16string PluginHost::RowTextFor(const PluginSlot& slot) {
-    return services_->LanguageText(slot.state == 1 ? kPluginOnText : kPluginOffText) + u" " + slot.name;
+    return services_->PluginMark(slot.state == 1) + u" " + slot.name;
 }
 
 void PluginHost::AddRow(int slot) {
@@ -338,7 +338,7 @@ void PluginHost::Safely(Operation operation) {
     try {
         operation();
     } catch (const std::exception& error) {
-        services_->ShowMessage(FromStore(error.what()));
+        services_->ShowError(FromStore(error.what()));
     } catch (...) {
     }
 }

@@ -19,10 +19,8 @@ namespace qrv {
 
 class TQRVCore;
 
-inline constexpr int kPluginSlots = 101;    // slots 0 to 100
+inline constexpr int kPluginSlots = 101;      // slots 0 to 100
 inline constexpr int kLoadablePlugins = 100;  // loading and listing stop before slot 100
-inline constexpr int kPluginOnText = 86;      // language texts of a row's prefix
-inline constexpr int kPluginOffText = 87;
 
 // One place for a library of the plug-ins folder.
 struct PluginSlot {

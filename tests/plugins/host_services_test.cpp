@@ -143,7 +143,8 @@ TEST(HostObject, TrainerErrorsAreShownAndNeverReachThePlugin) {
     Core lab;
     lab.services.onCommand = [](int32_t) { throw std::runtime_error("Unable to write to settings.ini"); };
     lab.slots.DoCommand(lab.core, HC_REOPEN_BASE);
-    EXPECT_EQ(lab.services.messages, std::vector<std::u16string>{u"Unable to write to settings.ini"});
+    EXPECT_EQ(lab.services.errors, std::vector<std::u16string>{u"Unable to write to settings.ini"});
+    EXPECT_TRUE(lab.services.messages.empty());
 }
 
 TEST(OleStrings, HostAndPluginShareOneLayout) {

@@ -34,12 +34,6 @@ bool FakeServices::SetServiceText(const ServiceText& text) {
     return !text.text.empty();
 }
 
-std::u16string FakeServices::LanguageText(int id) {
-    if (id == kPluginOnText) return u"On";
-    if (id == kPluginOffText) return u"Off";
-    return u"#" + IntToText(id);
-}
-
 PluginLab::PluginLab() : folder_(MakeFolder()), settings_(folder_ / "settings.ini") {
     std::filesystem::create_directories(PluginsFolder());
     host_ = std::make_unique<PluginHost>();

@@ -23,8 +23,9 @@ public:
     void SetTrOptions(const TrOptions& options) override { appliedOptions.push_back(options); }
     void LockTraining(bool lock) override { locks.push_back(lock); }
     std::array<std::string, 5> GetBases() override { return recentBases; }
-    std::u16string LanguageText(int id) override;
+    std::u16string PluginMark(bool on) override { return on ? u"On" : u"Off"; }
     void ShowMessage(const std::u16string& text) override { messages.push_back(text); }
+    void ShowError(const std::u16string& text) override { errors.push_back(text); }
     void PluginRowsChanged() override { ++rowsChanged; }
     void SwitchPlugControls() override { ++plugControlsSwitched; }
 
@@ -37,6 +38,7 @@ public:
     std::vector<TrOptions> appliedOptions;
     std::vector<bool> locks;
     std::vector<std::u16string> messages;
+    std::vector<std::u16string> errors;
     int rowsChanged = 0;
     int plugControlsSwitched = 0;
 };
