@@ -222,9 +222,14 @@ void Tf_main::FormCreate() {
     statbar.panelWidths = {201, 115};
     SetActivePage(0);
 
+    Plugins.CreateCore(env_.programFolder, *this);
     Guarded([this] { ApplySettings(); });
-    tab_set.visible = tab_plug.visible = !TestMode;
-    if (!TestMode && remopbase.checked && CurrentIndex == 0) Guarded([this] { ReopenRememberedBase(); });
+    Guarded([this] { LoadPlugins(); });
+    LoadTestModule();
+    if (!TestMode) {
+        SwitchPlugControls();
+        if (remopbase.checked && CurrentIndex == 0) Guarded([this] { ReopenRememberedBase(); });
+    }
     SwitchControls();
     SendPlugMsg(PM_OPTIONS_CHANGED);
 }
@@ -289,7 +294,11 @@ bool Tf_main::FormKeyDown(int key) {
     return key != kKeyAlt;
 }
 
+// A plug-in that asks to close while the window closes (from PM_PLUGIN_STOP, say) changes nothing.
 void Tf_main::FormClose() {
+    if (closing_) return;
+    closing_ = true;
+    Plugins.SendModuleMessage(PM_HOST_EXIT);
     SendPlugMsg(PM_PLUGIN_STOP);
     f_main.visible = false;
     ended_ = true;

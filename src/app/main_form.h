@@ -45,7 +45,7 @@ inline constexpr int kKeyAlt = 18;
 inline constexpr char16_t kBackspace = 8;
 
 // The main window: every control as plain state, and the handlers that act on them.
-class Tf_main {
+class Tf_main : public HostServices {
 public:
     explicit Tf_main(ProgramEnvironment environment);
     ~Tf_main();
@@ -114,6 +114,26 @@ public:
     void SendTrInfotoPlug();
     void SendTrOptionstoPlug();
     TrInfo BuildTrInfo() const;
+    void LoadPlugins();
+    void LoadTestModule();
+    void RebuildPluginList();
+    void SwitchPlugControls() override;
+    void pluglistClick();
+    void plug_onClick();
+    void plug_offClick();
+    void plugs_optClick();
+
+    // ---- What the plug-in host asks of the window ----
+    std::u16string GetLanguage() override;
+    void DoCommand(int32_t code) override;
+    bool SetServiceText(const ServiceText& text) override;
+    void SetTrOptions(const TrOptions& options) override;
+    void LockTraining(bool lock) override;
+    std::array<std::string, 5> GetBases() override;
+    std::u16string PluginMark(bool on) override;
+    void ShowMessage(const std::u16string& text) override;
+    void ShowError(const std::u16string& text) override;
+    void PluginRowsChanged() override;
 
     // ---- Timers ----
     void Timer2Timer();
@@ -252,6 +272,8 @@ public:
     std::array<std::string, kLetterCells> ExpectedLetters, TypedLetters;
     int32_t ClockHours = 0, ClockMinutes = 0, ClockSeconds = 0;
     Notice ProgramNotice;
+    Notice RestoreNotice;  // shown again when a plug-in's text ends
+    Notice PluginNotice;   // the text a plug-in asked to show last
     std::array<std::string, 6> RecentBases;  // slots 1..5
     bool TestMode = false;
     std::filesystem::path LangsFolder;
@@ -300,6 +322,10 @@ private:
     void RunBaseMenuItem(int index);
     void OpenOverallStats();
     void AssignLanguageTexts(const StringTable& table);
+    void ReopenLastBase();
+    void ClearAnswerForPlugin();
+    void ExitAtOnce();
+    void ShowNextTestEntry();
 
     ProgramEnvironment env_;
     std::array<std::unique_ptr<Control>, kLetterCells> panels_;
@@ -308,6 +334,7 @@ private:
     Control* focused_ = nullptr;
     int focusRequests_ = 0;
     bool ended_ = false;
+    bool closing_ = false;
 };
 
 }  // namespace qrv

@@ -122,6 +122,7 @@ void Tf_main::SaveSettingsPage() {
 
     trword.text.clear();
     ApplySettings();
+    RebuildPluginList();
     SendPlugMsg(PM_OPTIONS_CHANGED);
 }
 

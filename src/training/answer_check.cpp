@@ -29,7 +29,7 @@ void Tf_main::okbtnClick() {
 void Tf_main::iwordKeyDown(int key) {
     if (key != kKeyEnter) return;
     if (TestMode) {
-        CheckAnswer();
+        Plugins.SendModuleMessage(PM_ANSWER_ENTERED);
         return;
     }
     if (CurrentIndex == 0) return;

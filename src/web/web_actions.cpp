@@ -84,6 +84,5 @@ void Tf_main::editorbtnClick() {
     env_.shell.EndProgram();
 }
 
-void Tf_main::Timer9Timer() {}
 
 }  // namespace qrv

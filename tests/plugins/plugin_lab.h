@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "fixtures/scripted_plugin.h"
 #include "platform/ini_file.h"
 #include "plugins/plugin_host.h"
+#include "scripted_libraries.h"
 
 namespace qrv::test {
 
@@ -43,37 +43,15 @@ public:
     int plugControlsSwitched = 0;
 };
 
-// What a scripted plug-in or module was told.
-struct Heard {
-    int tag;
-    int event;
-    int32_t code;
-    std::u16string word;  // TTrInfo.Word
-    int32_t position;     // TTrInfo.Position
-    TTrOptions options;   // a copy of the sent record
-};
-
 // A throw-away program folder with a Plugins folder, real plug-in libraries built from the fixtures, the
 // real host over FakeServices, and settings.ini.
-class PluginLab {
+class PluginLab : public ScriptedLibraries {
 public:
     PluginLab();
     ~PluginLab();
-    PluginLab(const PluginLab&) = delete;
-    PluginLab& operator=(const PluginLab&) = delete;
 
     const std::filesystem::path& Folder() const { return folder_; }
     std::filesystem::path PluginsFolder() const { return folder_ / "Plugins"; }
-    // Copies a built fixture library into Plugins/ (or anywhere under the folder) under `name`.
-    std::filesystem::path Install(const std::string& fixture, const std::string& relative);
-    // Installs the scripted plug-in as Plugins/<file> and opens it ahead of the host to script it.
-    ScriptedConfig& Scripted(const std::string& file, int tag, const char16_t* name = u"", int32_t sdkMajor = 1,
-                             int32_t sdkMinor = 1);
-    // Installs the scripted module as testmodule/testmodule.so and scripts it.
-    ScriptedConfig& ScriptedModule(int tag);
-    uint32_t ReferencesHeld(const std::string& relative);  // what the scripted library counts
-    void* Symbol(const std::string& relative, const char* name);
-
     void WriteSettings(const std::string& text);
     std::string ReadSettings() const;
     IniFile& Settings() { return settings_; }
@@ -81,31 +59,11 @@ public:
     void LoadPlugins() { host_->LoadPlugins(settings_); }
     uint32_t CoreReferences();  // the host object's count, read through AddRef and Release
 
-    // Runs `reaction` whenever plug-in `tag` hears `event` (and `code`, when not 0).
-    void React(int tag, int event, int32_t code, std::function<void(IQRVCore*, const void*)> reaction);
-    std::vector<int32_t> MessagesTo(int tag) const;
-    std::vector<int> EventsOf(int tag) const;
-    long Count(int tag, int event) const;
-    std::vector<Heard> heard;
     FakeServices services;
 
 private:
-    struct Reaction {
-        int tag, event;
-        int32_t code;
-        std::function<void(IQRVCore*, const void*)> run;
-    };
-    static void Hook(void* context, int tag, int event, int32_t code, const void* record, IQRVCore* host);
-    void* Open(const std::string& relative);
-
-    std::filesystem::path folder_;
-    IniFile settings_;
-    std::map<std::string, void*> libraries_;
-    std::vector<Reaction> reactions_;
     std::unique_ptr<PluginHost> host_;
+    IniFile settings_;
 };
-
-// UTF-16 text of an OLE string, for assertions.
-std::u16string Text(const QRV_OLECHAR* text);
 
 }  // namespace qrv::test
