@@ -295,5 +295,24 @@ TEST(TestMode, NextEntryShowsNothingUntilAPositionIsSet) {
     script.entry = nullptr;
 }
 
+TEST(TestMode, NullEntryShowsNothingNewButReportsTheState) {
+    PluginTrainer f;
+    const auto base = f.WriteBase("pets.qrv", {{"cat", "[kæt]", "кот"}, {"dog", "[dɒɡ]", "пёс"}});
+    f.libs.ScriptedModule(9);
+    f.Start();
+    Tf_main& main = f.Main();
+    TTrOptions open{SysAllocString(base.u16string().c_str()), 0, 0, 0, 0, 0, {0, 0, 0}};
+    f.Core()->lpVtbl->SetTrOptions(f.Core(), &open);
+    SysFreeString(open.BasePath);
+    main.iword.SetText(u"typed");
+    f.trInfos.clear();
+    f.Command(HC_NEXT_ENTRY);
+    EXPECT_EQ(main.word.text, u"cat");
+    EXPECT_EQ(main.CurrentIndex, 1);
+    EXPECT_EQ(main.iword.text, u"");
+    ASSERT_EQ(f.trInfos.size(), 1u);
+    EXPECT_EQ(f.trInfos[0].word, u"cat");
+}
+
 }  // namespace
 }  // namespace qrv::test
