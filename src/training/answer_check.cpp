@@ -1,7 +1,10 @@
 #include "app/main_form.h"
-#include "plugins/u_plug_msg.h"
+#include "u_module_msg.h"
+#include "u_plug_msg.h"
 #include "platform/text.h"
 #include "training/letter_compare.h"
+#include "i18n/text_ids.h"
+#include "training/notice_codes.h"
 
 namespace qrv {
 
@@ -16,10 +19,6 @@ Rgb CellFontColour(LetterColour verdict) {
 }
 
 }  // namespace
-
-int Tf_main::CurrentEntryIndex() const {
-    return backtrain.checked ? BackIndex : CurrentIndex;
-}
 
 void Tf_main::okbtnClick() {
     if (TestMode) return;
@@ -45,16 +44,16 @@ bool Tf_main::iwordKeyPress(char16_t ch) {
 
 void Tf_main::CheckAnswer() {
     if (TestMode) return;  // the test module hears of the answer instead
-    const int entry = CurrentEntryIndex();
+    const int entry = CheckedEntryIndex();
     const std::u16string answer = iword.text;
     const std::u16string translation = Lists.Translation(entry);
     ClearLetterCells();
     if (answer.empty() && !translation.empty()) {
-        ShowNotice(69, 1);
+        ShowNotice(text::kTypeTheAnswerFirst, notice::kBlue);
         iword.SetText(u"");
     }
     if (!answer.empty() && translation.empty()) {
-        ShowNotice(70, 1);
+        ShowNotice(text::kNoTranslation, notice::kBlue);
         iword.SetText(u"");
     }
     if (!iword.text.empty() && !translation.empty()) {
@@ -62,7 +61,7 @@ void Tf_main::CheckAnswer() {
         if (answer == translation) {
             ++Counters.CorrectWords;
             Counters.CorrectLetters += static_cast<int32_t>(translation.size());
-            if (!blocknotif.checked) ShowNotice(71, 3);
+            if (!blocknotif.checked) ShowNotice(text::kRightAnswer, notice::kGreen);
             Advance();
         } else {
             CountWrongAnswer(answer, translation);
@@ -79,12 +78,10 @@ void Tf_main::CheckAnswer() {
 
 void Tf_main::CountWrongAnswer(const std::u16string& answer, const std::u16string& translation) {
     ++Counters.IncorrectWords;
-    if (!blocknotif.checked) ShowNotice(72, 2);
+    if (!blocknotif.checked) ShowNotice(text::kWrongAnswer, notice::kRed);
     const LetterVerdict verdict = CompareLetters(answer, translation);
     for (int i = 0; i < kLetterCells; ++i) {
         const LetterCell& cell = verdict.cells[i];
-        ExpectedLetters[i] = cell.expected;
-        TypedLetters[i] = cell.typed;
         Panel(i + 1).text = FromStore(cell.typed);
         Panel(i + 1).font.colour = CellFontColour(cell.colour);
     }

@@ -2,7 +2,7 @@
 
 #include <sys/stat.h>
 
-#include "plugins/u_plug_msg.h"
+#include "u_plug_msg.h"
 #include "platform/text.h"
 #include "support/trainer_fixture.h"
 
