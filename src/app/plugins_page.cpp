@@ -73,7 +73,7 @@ void Tf_main::PluginRowsChanged() {
 }
 
 std::u16string Tf_main::PluginMark(bool on) {
-    return LanguageText(on ? 86 : 87);
+    return LanguageText(on ? text::kPluginOnMark : text::kPluginOffMark);
 }
 
 void Tf_main::ShowMessage(const std::u16string& text) {

@@ -17,12 +17,12 @@ bool EndsWithIgnoringCase(const std::string& name, std::string_view suffix) {
     return name.size() >= suffix.size() && AsciiUpper(name.substr(name.size() - suffix.size())) == AsciiUpper(suffix);
 }
 
-}  // namespace
-
 bool ComesFirstInFolder(const std::string& a, const std::string& b) {
     const std::string upperA = AsciiUpper(a), upperB = AsciiUpper(b);
     return upperA != upperB ? upperA < upperB : a < b;
 }
+
+}  // namespace
 
 std::vector<std::string> FindFilesInFolderOrder(const std::filesystem::path& folder, std::string_view suffix) {
     std::vector<std::string> names;

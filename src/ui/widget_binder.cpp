@@ -225,7 +225,13 @@ QWidget* WidgetBinder::CreateWidget(Control& control, Role role, QWidget* parent
             combo->setEditable(false);
             return combo;
         }
-        case ControlKind::ListBox: return new QListWidget(parent);
+        case ControlKind::ListBox: {
+            auto* list = new QListWidget(parent);
+            if (control.itemHeight > 0)
+                list->setStyleSheet(QStringLiteral("QListWidget::item { height: %1px; padding: 0px; margin: 0px; }")
+                                        .arg(control.itemHeight));
+            return list;
+        }
         case ControlKind::GroupBox: return new QGroupBox(parent);
         case ControlKind::ScrollBox: {
             auto* area = new QScrollArea(parent);
