@@ -15,8 +15,8 @@ TBases gNoBases{};
 }  // namespace
 
 const IQRVCoreVtbl TQRVCore::kSlots = {
-    &TQRVCore::QueryInterface, &TQRVCore::AddRef,       &TQRVCore::Release,      &TQRVCore::GetLanguage,
-    &TQRVCore::GetPluginsPath, &TQRVCore::DoCommand,    &TQRVCore::SetServiceText, &TQRVCore::SetTrOptions,
+    &TQRVCore::QueryInterface, &TQRVCore::AddRef,    &TQRVCore::Release,        &TQRVCore::GetLanguage,
+    &TQRVCore::GetPluginsPath, &TQRVCore::DoCommand, &TQRVCore::SetServiceText, &TQRVCore::SetTrOptions,
     &TQRVCore::LockTraining,   &TQRVCore::GetBases,
 };
 

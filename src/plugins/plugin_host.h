@@ -24,9 +24,9 @@ inline constexpr int kLoadablePlugins = 100;  // loading and listing stop before
 
 // One place for a library of the plug-ins folder.
 struct PluginSlot {
-    std::string fileName;     // as the folder listed it (8-bit store); empty: no library
-    bool storable = false;    // the name can be a key of section "Plugins"
-    std::string loadedFrom;   // the file the library below was loaded from
+    std::string fileName;    // as the folder listed it (8-bit store); empty: no library
+    bool storable = false;   // the name can be a key of section "Plugins"
+    std::string loadedFrom;  // the file the library below was loaded from
     std::unique_ptr<SharedLibrary> library;
     IQRVPlugin* plugin = nullptr;  // one counted reference, the host's
     std::u16string name;

@@ -4,8 +4,8 @@
 #include <memory>
 #include <optional>
 
-#include "plugins/host_services.h"
 #include "platform/shared_library.h"
+#include "plugins/host_services.h"
 #include "u_module_intf.h"
 
 namespace qrv {

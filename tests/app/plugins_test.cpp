@@ -211,8 +211,8 @@ TEST(PluginHostServices, CloseFromInsideTheStopBroadcastDoesNotCloseTwice) {
     f.Main().SendPlugMsg(PM_BASE_DONE);
     EXPECT_TRUE(f.Main().Ended());
     EXPECT_TRUE(f.shell.ended);
-    EXPECT_EQ(f.libs.MessagesTo(1),
-              (std::vector<int32_t>{PM_PLUGIN_START, PM_BASE_OPENED, PM_OPTIONS_CHANGED, PM_BASE_DONE, PM_PLUGIN_STOP}));
+    EXPECT_EQ(f.libs.MessagesTo(1), (std::vector<int32_t>{PM_PLUGIN_START, PM_BASE_OPENED, PM_OPTIONS_CHANGED,
+                                                          PM_BASE_DONE, PM_PLUGIN_STOP}));
 }
 
 TEST(TestMode, ModuleTakesOverHidesTwoPagesAndHearsStartBeforeOptionsChanged) {

@@ -3,8 +3,8 @@
 #include <cstring>
 #include <stdexcept>
 
-#include "plugin_lab.h"
 #include "platform/text.h"
+#include "plugin_lab.h"
 #include "plugins/ole_string.h"
 #include "u_module_msg.h"
 #include "u_plug_msg.h"
@@ -130,8 +130,8 @@ TEST(HostObject, GetBasesKeepsOldNamesWhereARecentBaseBecameEmpty) {
 
 TEST(HostObject, EveryCommandButPluginsOffGoesToTheTrainer) {
     Core lab;
-    for (const int32_t code : {HC_CLOSE, HC_REOPEN_BASE, HC_CLEAR_ANSWER, HC_EXIT, HC_SHOW, HC_NEXT_ENTRY, 0, -1,
-                               12, 102, INT32_MAX, INT32_MIN, HC_PLUGINS_OFF})
+    for (const int32_t code : {HC_CLOSE, HC_REOPEN_BASE, HC_CLEAR_ANSWER, HC_EXIT, HC_SHOW, HC_NEXT_ENTRY, 0, -1, 12,
+                               102, INT32_MAX, INT32_MIN, HC_PLUGINS_OFF})
         lab.slots.DoCommand(lab.core, code);
     EXPECT_EQ(lab.services.commands, (std::vector<int32_t>{HC_CLOSE, HC_REOPEN_BASE, HC_CLEAR_ANSWER, HC_EXIT, HC_SHOW,
                                                            HC_NEXT_ENTRY, 0, -1, 12, 102, INT32_MAX, INT32_MIN}));

@@ -44,7 +44,8 @@ TEST(PluginBroadcast, PluginsOffTellsEachLaterPluginOncePerEarlierOne) {
 // A broadcast started inside another runs to its end; the outer one then goes on with its next slot.
 TEST(PluginBroadcast, NestedBroadcastRunsToItsEndAndTheOuterOneGoesOn) {
     ThreeOn lab;
-    lab.React(0, SCRIPTED_MESSAGE, PM_BASE_DONE, [&](IQRVCore*, const void*) { lab.Host().SendMessage(PM_BASE_OPENED); });
+    lab.React(0, SCRIPTED_MESSAGE, PM_BASE_DONE,
+              [&](IQRVCore*, const void*) { lab.Host().SendMessage(PM_BASE_OPENED); });
     lab.Host().SendMessage(PM_BASE_DONE);
     EXPECT_EQ(lab.MessagesTo(0), (std::vector<int32_t>{PM_BASE_DONE, PM_BASE_OPENED}));
     EXPECT_EQ(lab.MessagesTo(1), (std::vector<int32_t>{PM_BASE_OPENED, PM_BASE_DONE}));

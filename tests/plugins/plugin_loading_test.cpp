@@ -42,7 +42,8 @@ TEST(PluginLoading, StoredOnPluginAloneHearsPluginStart) {
 TEST(PluginLoading, BrokenLibrariesAreSkippedSilentlyAndHoldNothing) {
     PluginLab lab;
     std::ofstream(lab.PluginsFolder() / "a_empty.so");
-    std::ofstream(lab.PluginsFolder() / "b_garbage.so") << "\x7f" "ELF this is not a library at all";
+    std::ofstream(lab.PluginsFolder() / "b_garbage.so") << "\x7f"
+                                                           "ELF this is not a library at all";
     std::filesystem::create_directory(lab.PluginsFolder() / "c_folder.so");
     lab.Install("scripted_plugin_i386.so", "Plugins/d_32bit.so");
     const auto foreign = lab.Install("scripted_plugin.so", "Plugins/e_aarch64.so");
@@ -75,9 +76,19 @@ TEST(PluginLoading, SdkVersionRuleCountsTheMinorPartInTenths) {
     const struct {
         int32_t major, minor;
         bool accepted;
-    } cases[] = {{1, 1, true},   {1, 0, true},   {0, 9, true},         {0, 11, true},        {1, 2, false},
-                 {0, 12, false}, {2, 0, false},  {1, 10, false},       {-5, 61, true},       {INT32_MAX, 0, false},
-                 {0, INT32_MIN, true}, {INT32_MIN, INT32_MAX, true}, {INT32_MAX, INT32_MIN, false}};
+    } cases[] = {{1, 1, true},
+                 {1, 0, true},
+                 {0, 9, true},
+                 {0, 11, true},
+                 {1, 2, false},
+                 {0, 12, false},
+                 {2, 0, false},
+                 {1, 10, false},
+                 {-5, 61, true},
+                 {INT32_MAX, 0, false},
+                 {0, INT32_MIN, true},
+                 {INT32_MIN, INT32_MAX, true},
+                 {INT32_MAX, INT32_MIN, false}};
     for (const auto& c : cases)
         EXPECT_EQ(SdkVersionAccepted(c.major, c.minor), c.accepted) << c.major << "." << c.minor;
 }
@@ -169,8 +180,8 @@ TEST(PluginLoading, PluginWrittenFromTheTablesAloneUsesEveryHostOperation) {
     EXPECT_EQ(shown->version, u"3.4");
     EXPECT_EQ(shown->description, u"Built without the SDK headers");
     auto report = reinterpret_cast<const char* (*)()>(lab.Symbol("Plugins/tables.so", "tables_only_report"));
-    EXPECT_EQ(std::string(report()), "language=English folder=" + lab.Host().PluginsFolder() +
-                                         " shown=1 base1=animals.qrv base3=colours.qrv");
+    EXPECT_EQ(std::string(report()),
+              "language=English folder=" + lab.Host().PluginsFolder() + " shown=1 base1=animals.qrv base3=colours.qrv");
     ASSERT_EQ(lab.services.serviceTexts.size(), 1u);
     EXPECT_EQ(lab.services.serviceTexts[0].text, u"Hello from the tables");
     EXPECT_EQ(lab.services.serviceTexts[0].colour, 2);

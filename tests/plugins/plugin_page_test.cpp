@@ -104,7 +104,7 @@ TEST(PluginPage, RebuildListsEveryLibraryAndRereadsTheStates) {
     EXPECT_EQ(host.RowText(1), u"Off ");
     EXPECT_EQ(host.RowText(2), u"On ");
     for (int row = 0; row < 3; ++row) EXPECT_EQ(host.RowSlot(row), row);
-    EXPECT_TRUE(lab.heard.empty());  // a rebuild loads nothing and tells nothing
+    EXPECT_TRUE(lab.heard.empty());     // a rebuild loads nothing and tells nothing
     host.SwitchOff(2, lab.Settings());  // a slot without a plug-in still switches and stores
     EXPECT_EQ(host.RowText(2), u"Off ");
     EXPECT_NE(lab.ReadSettings().find("c.so=0"), std::string::npos);

@@ -67,8 +67,8 @@ void* ScriptedLibraries::Symbol(const std::string& relative, const char* name) {
     return dlsym(Open(relative), name);
 }
 
-ScriptedConfig& ScriptedLibraries::Scripted(const std::string& file, int tag, const char16_t* name,
-                                            int32_t sdkMajor, int32_t sdkMinor) {
+ScriptedConfig& ScriptedLibraries::Scripted(const std::string& file, int tag, const char16_t* name, int32_t sdkMajor,
+                                            int32_t sdkMinor) {
     const std::string relative = "Plugins/" + file;
     Install("scripted_plugin.so", relative);
     auto& config = *static_cast<ScriptedConfig*>(Symbol(relative, "scripted_config"));
@@ -96,8 +96,7 @@ uint32_t ScriptedLibraries::ReferencesHeld(const std::string& relative) {
     return count();
 }
 
-void ScriptedLibraries::React(int tag, int event, int32_t code,
-                              std::function<void(IQRVCore*, const void*)> reaction) {
+void ScriptedLibraries::React(int tag, int event, int32_t code, std::function<void(IQRVCore*, const void*)> reaction) {
     reactions_.push_back({tag, event, code, std::move(reaction)});
 }
 

@@ -24,9 +24,11 @@ TEST(TestModule, NoModuleMeansNormalModeWithoutAMessage) {
         std::function<void(PluginLab&)> install;
     } cases[] = {
         {"no file", [](PluginLab&) {}},
-        {"a folder", [](PluginLab& lab) { std::filesystem::create_directories(lab.Folder() / "testmodule/testmodule.so"); }},
+        {"a folder",
+         [](PluginLab& lab) { std::filesystem::create_directories(lab.Folder() / "testmodule/testmodule.so"); }},
         {"no LoadModule", [](PluginLab& lab) { lab.Install("no_entry_point.so", "testmodule/testmodule.so"); }},
-        {"a plug-in, not a module", [](PluginLab& lab) { lab.Install("scripted_plugin.so", "testmodule/testmodule.so"); }},
+        {"a plug-in, not a module",
+         [](PluginLab& lab) { lab.Install("scripted_plugin.so", "testmodule/testmodule.so"); }},
         {"in the working folder", [](PluginLab& lab) { lab.Install("scripted_module.so", "testmodule.so"); }},
         {"empty variable", [](PluginLab& lab) { lab.ScriptedModule(9).offerNothing = 1; }},
     };
