@@ -57,7 +57,9 @@ TEST_F(PluginsPageTest, ClickingARowShowsThePluginAndTheButtonsSwitchIt) {
     EXPECT_EQ(list->visualItemRect(list->item(0)).height(), 13);
     EXPECT_FALSE(Find<QPushButton>("plug_on")->isEnabled());
 
+    list->setFocus(Qt::TabFocusReason);  // Qt makes the first row current, unselected, on its own
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
+    EXPECT_EQ(app->main.pluglist.itemIndex, 0);
     EXPECT_EQ(Find<QLabel>("plug_name")->text(), "Alpha");
     EXPECT_EQ(Find<QLabel>("plug_ver")->text(), "3.0");
     ASSERT_TRUE(Find<QPushButton>("plug_on")->isEnabled());
