@@ -165,5 +165,16 @@ TEST(OleStrings, HostAndPluginShareOneLayout) {
     EXPECT_EQ(SysAllocStringLen(u"x", UINT32_MAX), nullptr);  // the byte length would not fit
 }
 
+// A length that claims more than the text holds stops at its NUL, as with a plain literal passed by mistake.
+TEST(OleStrings, TextsFromPluginsStopAtTheirLengthOrTheirFirstNul) {
+    struct {
+        uint32_t bytes;
+        char16_t text[4];
+    } block{1000, u"ab"};
+    EXPECT_EQ(FromOle(block.text), u"ab");
+    block.bytes = 2;
+    EXPECT_EQ(FromOle(block.text), u"a");
+}
+
 }  // namespace
 }  // namespace qrv::test
