@@ -4,19 +4,10 @@
 
 namespace qrv {
 
-std::unique_ptr<SharedLibrary> SharedLibrary::Open(const std::filesystem::path& file, std::string* error) {
-    if (!file.is_absolute()) {
-        if (error) *error = "not an absolute path: " + file.string();
-        return nullptr;
-    }
+std::unique_ptr<SharedLibrary> SharedLibrary::Open(const std::filesystem::path& file) {
+    if (!file.is_absolute()) return nullptr;
     void* handle = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (!handle) {
-        if (error) {
-            const char* reason = dlerror();
-            *error = reason ? reason : "cannot load " + file.string();
-        }
-        return nullptr;
-    }
+    if (!handle) return nullptr;
     return std::unique_ptr<SharedLibrary>(new SharedLibrary(handle));
 }
 

@@ -1,7 +1,6 @@
 #pragma once
 #include <filesystem>
 #include <memory>
-#include <string>
 
 namespace qrv {
 
@@ -10,8 +9,8 @@ namespace qrv {
 // the object goes.
 class SharedLibrary {
 public:
-    // nullptr when the path is not absolute or the library does not load; `error` then says why.
-    static std::unique_ptr<SharedLibrary> Open(const std::filesystem::path& file, std::string* error = nullptr);
+    // nullptr when the path is not absolute or the library does not load.
+    static std::unique_ptr<SharedLibrary> Open(const std::filesystem::path& file);
     ~SharedLibrary();
     SharedLibrary(const SharedLibrary&) = delete;
     SharedLibrary& operator=(const SharedLibrary&) = delete;

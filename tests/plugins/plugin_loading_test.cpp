@@ -164,6 +164,10 @@ TEST(PluginLoading, LibrariesComeOnlyFromThePluginsFolder) {
     lab.LoadPlugins();
     EXPECT_EQ(lab.Host().RowCount(), 0);
     EXPECT_EQ(lab.Host().Slot(0).fileName, "");
+    const auto working = std::filesystem::current_path();
+    std::filesystem::current_path(lab.Folder());
+    EXPECT_EQ(SharedLibrary::Open("elsewhere.so"), nullptr);  // never through the working folder
+    std::filesystem::current_path(working);
 }
 
 TEST(PluginLoading, PluginWrittenFromTheTablesAloneUsesEveryHostOperation) {
