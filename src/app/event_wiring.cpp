@@ -29,6 +29,10 @@ void Tf_main::WireEvents() {
     events_.Click(ok_setbtn, call(&Tf_main::ok_setbtnClick));
     events_.Click(set_defbtn, call(&Tf_main::set_defbtnClick));
 
+    events_.Select(pluglist, call(&Tf_main::pluglistClick));
+    events_.Click(plug_on, call(&Tf_main::plug_onClick));
+    events_.Click(plug_off, call(&Tf_main::plug_offClick));
+    events_.Click(plugs_opt, call(&Tf_main::plugs_optClick));
     events_.Click(load_plug, call(&Tf_main::load_plugClick));
 
     events_.Click(lbl_url, call(&Tf_main::lbl_urlClick));

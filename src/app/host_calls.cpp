@@ -42,6 +42,4 @@ void Tf_main::SendTrOptionstoPlug() {
     Plugins.SendTrOptions(options);
 }
 
-void Tf_main::Timer9Timer() {}
-
 }  // namespace qrv

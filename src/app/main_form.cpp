@@ -3,7 +3,8 @@
 #include <exception>
 
 #include "app/settings_keys.h"
-#include "plugins/u_plug_msg.h"
+#include "u_module_msg.h"
+#include "u_plug_msg.h"
 #include "platform/text.h"
 #include "stats/stats_form.h"
 #include "web/web_addresses.h"
@@ -90,10 +91,15 @@ void Tf_main::FormCreate() {
     statbar.panelWidths = {201, 115};
     SetActivePage(0);
 
+    Plugins.CreateCore(env_.programFolder, *this);
     Guarded([this] { ApplySettings(); });
-    tab_set.visible = tab_plug.visible = !TestMode;
+    Guarded([this] { LoadPlugins(); });
+    LoadTestModule();
     const bool baseNamed = !env_.baseToOpen.empty();
-    if (!TestMode && remopbase.checked && CurrentIndex == 0 && !baseNamed) Guarded([this] { ReopenRememberedBase(); });
+    if (!TestMode) {
+        SwitchPlugControls();
+        if (remopbase.checked && CurrentIndex == 0 && !baseNamed) Guarded([this] { ReopenRememberedBase(); });
+    }
     SwitchControls();
     SendPlugMsg(PM_OPTIONS_CHANGED);
     if (!TestMode && baseNamed) Guarded([this] { OpenChosenBase(env_.baseToOpen); });
@@ -159,7 +165,11 @@ bool Tf_main::FormKeyDown(int key) {
     return key != kKeyAlt;
 }
 
+// A plug-in that asks to close while the window closes (from PM_PLUGIN_STOP, say) changes nothing.
 void Tf_main::FormClose() {
+    if (closing_) return;
+    closing_ = true;
+    Plugins.SendModuleMessage(PM_HOST_EXIT);
     SendPlugMsg(PM_PLUGIN_STOP);
     f_main.visible = false;
     ended_ = true;

@@ -51,7 +51,7 @@ inline constexpr char16_t kBackspace = 8;
 
 // The main window: the handlers that act on its controls (MainFormControls), filed by subsystem. Each
 // section names the file that defines it.
-class Tf_main : public MainFormControls {
+class Tf_main : public MainFormControls, public HostServices {
 public:
     explicit Tf_main(ProgramEnvironment environment);
     ~Tf_main();
@@ -155,7 +155,30 @@ public:
     void SendTrInfotoPlug();
     void SendTrOptionstoPlug();
     TrInfo BuildTrInfo() const;
+
+    // ---- Plug-ins page, start-up steps, test mode and the plug-ins' service-bar text:
+    // app/plugins_page.cpp ----
+    void LoadPlugins();
+    void LoadTestModule();
+    void RebuildPluginList();
+    void SwitchPlugControls() override;
+    void pluglistClick();
+    void plug_onClick();
+    void plug_offClick();
+    void plugs_optClick();
     void Timer9Timer();
+
+    // ---- What the plug-in host asks of the window: app/plugins_page.cpp ----
+    std::u16string GetLanguage() override;
+    void DoCommand(int32_t code) override;
+    bool SetServiceText(const ServiceText& text) override;
+    void SetTrOptions(const TrOptions& options) override;
+    void LockTraining(bool lock) override;
+    std::array<std::string, 5> GetBases() override;
+    std::u16string PluginMark(bool on) override;
+    void ShowMessage(const std::u16string& text) override;
+    void ShowError(const std::u16string& text) override;
+    void PluginRowsChanged() override;
 
     // ======== Program state ========
     std::unique_ptr<IniFile> SettingsIni;
@@ -164,10 +187,13 @@ public:
     int32_t CurrentIndex = 0;
     int32_t BackIndex = 0;
     std::string BaseFileName;
+    std::u16string LastOpenedBase;  // the base opened last, for HC_REOPEN_BASE
     SessionCounters Counters;
     std::array<std::string, BaseLists::kSlots + 1> AnswerList;  // slots 1..300
     int32_t ClockHours = 0, ClockMinutes = 0, ClockSeconds = 0;
     Notice ProgramNotice;
+    Notice RestoreNotice;  // shown again when a plug-in's text ends
+    Notice PluginNotice;   // the text a plug-in asked to show last
     std::array<std::string, 6> RecentBases;  // slots 1..5
     bool TestMode = false;
     std::filesystem::path LangsFolder;
@@ -232,6 +258,11 @@ private:
     // i18n/language_packs.cpp
     void AssignLanguageTexts(const StringTable& table);
     void AssignLaterTexts(const StringTable& table);
+    // app/plugins_page.cpp
+    void ReopenLastBase();
+    void ClearAnswerForPlugin();
+    void ExitAtOnce();
+    void ShowNextTestEntry();
 
     ProgramEnvironment env_;
     EventTable events_;
@@ -245,6 +276,7 @@ private:
     std::shared_ptr<const StringTable> lastPack_;
     // Answers that arrive after the window is gone find it expired.
     std::shared_ptr<const bool> alive_ = std::make_shared<const bool>(true);
+    bool closing_ = false;
 };
 
 }  // namespace qrv

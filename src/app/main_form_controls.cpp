@@ -90,6 +90,7 @@ void MainFormControls::LayOutPluginsPage() {
     TntGroupBox1.bounds = {0, 1, 495, 361};
     pluggroup.bounds = {16, 8, 433, 273};
     pluglist.bounds = {8, 16, 169, 249};
+    pluglist.itemHeight = 13;
     pluginfo.bounds = {192, 8, 233, 249};
     lbl_plug_name.bounds = {8, 24, 113, 14};
     plug_name.bounds = {8, 40, 113, 25};

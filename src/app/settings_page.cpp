@@ -1,6 +1,6 @@
 #include "app/main_form.h"
 #include "app/settings_keys.h"
-#include "plugins/u_plug_msg.h"
+#include "u_plug_msg.h"
 #include "platform/text.h"
 #include "i18n/text_ids.h"
 
@@ -123,6 +123,7 @@ void Tf_main::SaveSettingsPage() {
 
     trword.text.clear();
     ApplySettings();
+    RebuildPluginList();
     SendPlugMsg(PM_OPTIONS_CHANGED);
 }
 

@@ -8,6 +8,7 @@
 #include "i18n/pack_texts.h"
 #include "i18n/text_ids.h"
 #include "i18n/builtin_texts.h"
+#include "platform/folder_search.h"
 #include "platform/pe_strings.h"
 #include "platform/text.h"
 
@@ -27,36 +28,6 @@ bool SameIgnoringCase(std::u16string_view a, std::u16string_view b) {
            std::equal(a.begin(), a.end(), b.begin(), [](char16_t x, char16_t y) { return FoldCase(x) == FoldCase(y); });
 }
 
-std::string AsciiUpper(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; });
-    return text;
-}
-
-bool EndsWithDllIgnoringCase(const std::string& name) {
-    return name.size() >= 4 && AsciiUpper(name.substr(name.size() - 4)) == ".DLL";
-}
-
-// An NTFS folder lists its names in the order of their upper-case forms ("_x" after "a"); names that
-// differ only in case (possible here) keep a fixed order.
-bool ComesFirstInFolder(const std::string& a, const std::string& b) {
-    const std::string upperA = AsciiUpper(a), upperB = AsciiUpper(b);
-    return upperA != upperB ? upperA < upperB : a < b;
-}
-
-// The folder's "*.dll" files in the order a Windows folder search lists them.
-std::vector<std::string> FindPackFiles(const std::filesystem::path& folder) {
-    std::vector<std::string> names;
-    std::error_code error;
-    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-        const std::string name = it->path().filename().string();
-        std::error_code typeError;
-        if (it->is_regular_file(typeError) && EndsWithDllIgnoringCase(name)) names.push_back(name);
-    }
-    std::sort(names.begin(), names.end(), ComesFirstInFolder);
-    return names;
-}
-
 std::string LanguageNameOf(std::string fileName) {
     if (auto at = fileName.find(".dll"); at != std::string::npos) fileName.erase(at, 4);
     return fileName;
@@ -66,7 +37,7 @@ std::string LanguageNameOf(std::string fileName) {
 
 void Tf_main::ScanLanguages() {
     LangsFolder = env_.programFolder / "Langs" / "";
-    const auto files = FindPackFiles(LangsFolder);
+    const auto files = FindFilesInFolderOrder(LangsFolder, ".dll");
     if (files.empty()) {
         env_.shell.MessageBox("Current language or Langs folder not found!", BoxIcon::Error);
         FormClose();

@@ -69,6 +69,7 @@ struct Control {
     Control* buddy = nullptr;
     std::vector<std::u16string> items;    // combo box, list box
     int itemIndex = -1;
+    int itemHeight = 0;                   // list box rows, in pixels; 0: as the font needs
     std::vector<std::u16string> panels;   // status bar texts
     std::vector<int> panelWidths;
 

@@ -1,17 +1,403 @@
 #include "plugins/plugin_host.h"
 
+#include <algorithm>
+#include <exception>
+
+#include "platform/folder_search.h"
+#include "platform/text.h"
+#include "plugins/host_core.h"
+#include "plugins/ole_string.h"
+#include "u_plug_msg.h"
+
 namespace qrv {
 
+namespace {
+
+constexpr const char* kPluginsSection = "Plugins";
+
+std::string AsciiLower(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; });
+    return text;
+}
+
+// Whether a file name can be a key of its own in the settings file: the INI syntax gives '=', a line
+// break, a leading ';' or '[' and outer blanks a meaning of their own, bytes that are not UTF-8 would not
+// come back as written, and keys match ignoring case, so two names that differ only in case would share.
+bool CanBeKey(const std::string& name, const std::vector<std::string>& allNames) {
+    if (name.empty() || name.find_first_of("=\r\n") != std::string::npos) return false;
+    if (name.front() == ';' || name.front() == '[') return false;
+    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    if (blank(name.front()) || blank(name.back())) return false;
+    if (ToStore(FromStore(name)) != name) return false;
+    const std::string lower = AsciiLower(name);
+    return std::count_if(allNames.begin(), allNames.end(),
+                         [&](const std::string& other) { return AsciiLower(other) == lower; }) == 1;
+}
+
+}  // namespace
+
+bool SdkVersionAccepted(int32_t major, int32_t minor) {
+    return 10LL * major + minor <= 10LL * QRV_SDK_VERSION_MAJOR + QRV_SDK_VERSION_MINOR;
+}
+
+PluginHost::~PluginHost() {
+    for (PluginSlot& slot : slots_) ReleasePlugin(slot);
+    for (PluginSlot& slot : detached_) ReleasePlugin(slot);
+    module_.Unload();
+    if (core_) {
+        core_->Detach();
+        core_->lpVtbl->Release(core_);
+    }
+}
+
+void PluginHost::CreateCore(const std::filesystem::path& programFolder, HostServices& services) {
+    programFolder_ = programFolder;
+    pluginsFolder_ = (programFolder / "Plugins" / "").string();
+    services_ = &services;
+    core_ = TQRVCore::Create(*this);
+}
+
+IQRVCore* PluginHost::Core() const {
+    return core_;
+}
+
+// ---- The plug-ins folder ----
+
+void PluginHost::ScanPluginsFolder() {
+    pluginsFolder_ = (programFolder_ / "Plugins" / "").string();
+    std::vector<std::string> names = FindFilesInFolderOrder(pluginsFolder_, ".so");
+    if (names.empty()) return;
+    if (names.size() > kPluginSlots) names.resize(kPluginSlots);
+    PlaceFileNames(names);
+}
+
+// A loaded library keeps its slot's runtime with it: when the folder changed since start-up, the plug-in
+// moves to the slot of its file, so a row never shows one library and acts on another. A loaded library
+// whose file left the folder is kept loaded, out of every slot.
+void PluginHost::PlaceFileNames(const std::vector<std::string>& names) {
+    std::array<PluginSlot, kPluginSlots> placed;
+    std::array<bool, kPluginSlots> taken{};
+    const auto take = [&](size_t from, size_t to) {
+        placed[to] = std::move(slots_[from]);
+        slots_[from].plugin = nullptr;
+        taken[from] = true;
+    };
+    for (size_t n = 0; n < names.size(); ++n) {
+        const auto owner = std::find_if(slots_.begin(), slots_.end(), [&](const PluginSlot& slot) {
+            return slot.library && slot.loadedFrom == names[n];
+        });
+        if (owner != slots_.end())
+            take(static_cast<size_t>(owner - slots_.begin()), n);
+        else if (!slots_[n].library && !taken[n])
+            take(n, n);
+        placed[n].fileName = names[n];
+    }
+    for (size_t n = 0; n < slots_.size(); ++n) {
+        if (taken[n]) continue;
+        if (n >= names.size()) {
+            take(n, n);
+        } else {
+            detached_.push_back(std::move(slots_[n]));
+            slots_[n].plugin = nullptr;
+        }
+    }
+    slots_ = std::move(placed);
+    std::vector<std::string> listed;
+    for (const PluginSlot& slot : slots_)
+        if (!slot.fileName.empty()) listed.push_back(slot.fileName);
+    for (PluginSlot& slot : slots_) slot.storable = CanBeKey(slot.fileName, listed);
+}
+
+void PluginHost::LoadPlugins(IniFile& settings) {
+    ScanPluginsFolder();
+    for (int n = 0; n < kLoadablePlugins && !slots_[n].fileName.empty(); ++n) {
+        if (!LoadSlot(slots_[n], settings)) continue;
+        AddRow(n);
+        services_->PluginRowsChanged();
+        IQRVPlugin* plugin = slots_[n].plugin;
+        if (slots_[n].state == 1) Deliver([&] { plugin->lpVtbl->HandleMessage(plugin, PM_PLUGIN_START); });
+    }
+}
+
+// Loads one library; true when it offered a plug-in that the version rule accepts.
+bool PluginHost::LoadSlot(PluginSlot& slot, IniFile& settings) {
+    const std::filesystem::path file = pluginsFolder_ + slot.fileName;
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(file, error)) return false;
+    slot.library = SharedLibrary::Open(file);
+    if (!slot.library) return false;
+    slot.loadedFrom = slot.fileName;
+    auto load = reinterpret_cast<QRV_LoadPluginProc>(slot.library->Symbol("LoadPlugin"));
+    if (!load) {
+        slot.library.reset();
+        slot.loadedFrom.clear();
+        return false;
+    }
+    IQRVPlugin* plugin = nullptr;
+    Deliver([&] { load(&plugin, core_); });
+    slot.plugin = plugin;
+    if (!slot.plugin) return false;
+    const TPlugInfo* info = nullptr;
+    Deliver([&] { info = slot.plugin->lpVtbl->GetPluginInfo(slot.plugin); });
+    // A plug-in that cannot describe itself cannot be checked, listed or named: refused without a word.
+    if (!info || !AcceptVersion(*info)) {
+        ReleasePlugin(slot);
+        return false;
+    }
+    slot.state = ReadState(slot, settings);
+    slot.name = FromOle(info->Name);
+    return true;
+}
+
+bool PluginHost::AcceptVersion(const TPlugInfo& info) {
+    if (SdkVersionAccepted(info.SdkMajor, info.SdkMinor)) return true;
+    services_->ShowMessage(u"Minimal Sdk Version for " + FromOle(info.Name) + u" is " + IntToText(info.SdkMajor) +
+                           u"." + IntToText(info.SdkMinor));
+    return false;
+}
+
+void PluginHost::ReleasePlugin(PluginSlot& slot) {
+    IQRVPlugin* plugin = slot.plugin;
+    slot.plugin = nullptr;
+    if (plugin) Deliver([&] { plugin->lpVtbl->Release(plugin); });
+}
+
+int32_t PluginHost::ReadState(const PluginSlot& slot, IniFile& settings) const {
+    if (!slot.storable) return slot.state;
+    return settings.ReadInteger(kPluginsSection, slot.fileName, slot.state);
+}
+
+// A name that cannot be a key keeps its state for this run only.
+void PluginHost::WriteState(const PluginSlot& slot, int32_t state, IniFile& settings) const {
+    if (slot.storable) settings.WriteInteger(kPluginsSection, slot.fileName, state);
+}
+
+void PluginHost::RebuildPluginList(IniFile& settings) {
+    rows_.clear();
+    ScanPluginsFolder();
+    for (int n = 0; n < kLoadablePlugins && !slots_[n].fileName.empty(); ++n) {
+        PluginSlot& slot = slots_[n];
+        slot.state = ReadState(slot, settings);
+        if (slot.description) slot.name = FromOle(slot.description->Name);
+        AddRow(n);
+    }
+    services_->PluginRowsChanged();
+}
+
+// ---- Rows ----
+
+std::u16string PluginHost::RowTextFor(const PluginSlot& slot) {
+    return services_->PluginMark(slot.state == 1) + u" " + slot.name;
+}
+
+void PluginHost::AddRow(int slot) {
+    rows_.push_back({slot, RowTextFor(slots_[slot])});
+}
+
+void PluginHost::RefreshRowsOf(int slot) {
+    for (Row& row : rows_)
+        if (row.slot == slot) row.text = RowTextFor(slots_[slot]);
+    services_->PluginRowsChanged();
+}
+
+PluginSlot* PluginHost::SlotOfRow(int row) {
+    if (row < 0 || row >= RowCount()) return nullptr;
+    return &slots_[rows_[row].slot];
+}
+
+std::optional<PluginDescription> PluginHost::SelectRow(int row) {
+    PluginSlot* slot = SlotOfRow(row);
+    if (!slot) return std::nullopt;
+    if (slot->plugin) Deliver([&] { slot->description = slot->plugin->lpVtbl->GetPluginInfo(slot->plugin); });
+    const TPlugInfo* info = slot->description;
+    if (!info) return std::nullopt;
+    return PluginDescription{FromOle(info->Name), IntToText(info->VersionMajor) + u"." + IntToText(info->VersionMinor),
+                             FromOle(info->Author), FromOle(info->Description)};
+}
+
+std::optional<PluginButtons> PluginHost::ButtonsFor(int row) const {
+    if (row < 0 || row >= RowCount()) return PluginButtons{};
+    switch (slots_[rows_[row].slot].state) {
+        case 1: return PluginButtons{false, true, true};
+        case 0: return PluginButtons{true, false, false};
+        default: return std::nullopt;
+    }
+}
+
+void PluginHost::SwitchOn(int row, IniFile& settings) {
+    PluginSlot* slot = SlotOfRow(row);
+    if (!slot || slot->fileName.empty()) return;
+    const int n = rows_[row].slot;
+    slot->state = 1;
+    RefreshRowsOf(n);
+    if (IQRVPlugin* plugin = slot->plugin) Deliver([&] { plugin->lpVtbl->HandleMessage(plugin, PM_PLUGIN_START); });
+    WriteState(slots_[n], 1, settings);
+}
+
+void PluginHost::SwitchOff(int row, IniFile& settings) {
+    PluginSlot* slot = SlotOfRow(row);
+    if (!slot || slot->fileName.empty()) return;
+    const int n = rows_[row].slot;
+    slot->state = 0;
+    RefreshRowsOf(n);
+    SendMessage(PM_PLUGIN_STOP);
+    WriteState(slots_[n], 0, settings);
+}
+
+void PluginHost::ShowOptions(int row) {
+    PluginSlot* slot = SlotOfRow(row);
+    if (!slot || slot->state != 1 || slot->fileName.empty() || !slot->plugin) return;
+    IQRVPlugin* plugin = slot->plugin;
+    Deliver([&] { plugin->lpVtbl->ShowOptions(plugin); });
+}
+
+void PluginHost::SwitchAllOff() {
+    for (int n = 0; n < kPluginSlots; ++n) {
+        if (slots_[n].fileName.empty()) continue;
+        slots_[n].state = 0;
+        RefreshRowsOf(n);
+        SendMessage(PM_PLUGIN_STOP);
+    }
+    services_->SwitchPlugControls();
+}
+
+// ---- Broadcasts ----
+
+bool PluginHost::IsRecipient(const PluginSlot& slot) const {
+    return slot.state == 1 && !slot.fileName.empty() && slot.plugin;
+}
+
+void PluginHost::Deliver(const std::function<void()>& call) {
+    records_.BeginDelivery();
+    struct End {
+        HostRecords& records;
+        ~End() { records.EndDelivery(); }
+    } end{records_};
+    call();
+}
+
+// Each loop keeps its own position: a broadcast started from inside a delivery runs to its end, and this
+// one then goes on with its next slot.
 void PluginHost::SendMessage(int32_t code) {
     if (onMessage) onMessage(code);
+    for (int n = 0; n < kPluginSlots; ++n)
+        if (IsRecipient(slots_[n])) {
+            IQRVPlugin* plugin = slots_[n].plugin;
+            Deliver([&] { plugin->lpVtbl->HandleMessage(plugin, code); });
+        }
+    Deliver([&] { module_.HandleMessage(code); });
 }
 
 void PluginHost::SendTrInfo(const TrInfo& info) {
     if (onTrInfo) onTrInfo(info);
+    const TTrInfo& record = records_.FillTrInfo(info);
+    for (int n = 0; n < kPluginSlots; ++n)
+        if (IsRecipient(slots_[n])) {
+            IQRVPlugin* plugin = slots_[n].plugin;
+            Deliver([&] { plugin->lpVtbl->HandleTrInfo(plugin, &record); });
+        }
+    Deliver([&] { module_.HandleTrInfo(record); });
 }
 
 void PluginHost::SendTrOptions(const TrOptions& options) {
     if (onTrOptions) onTrOptions(options);
+    const TTrOptions& record = records_.FillTrOptions(options);
+    for (int n = 0; n < kPluginSlots; ++n)
+        if (IsRecipient(slots_[n])) {
+            IQRVPlugin* plugin = slots_[n].plugin;
+            Deliver([&] { plugin->lpVtbl->HandleTrOptions(plugin, &record); });
+        }
+}
+
+// ---- The test module ----
+
+bool PluginHost::LoadTestModule() {
+    if (!core_) return false;
+    bool tookOver = false;
+    Deliver([&] { tookOver = module_.Load(programFolder_ / "testmodule" / "testmodule.so", core_); });
+    return tookOver;
+}
+
+void PluginHost::SendModuleMessage(int32_t code) {
+    Deliver([&] { module_.HandleMessage(code); });
+}
+
+std::optional<ModuleEntry> PluginHost::NextModuleEntry() {
+    std::optional<ModuleEntry> entry;
+    Deliver([&] { entry = module_.NextEntry(); });
+    return entry;
+}
+
+// ---- Operations of the host interface ----
+// They are called from a plug-in's C code, through which no exception may travel: an error ends the
+// operation and is shown, as the window shows the errors of its own handlers.
+
+template <class Operation>
+void PluginHost::Safely(Operation operation) {
+    try {
+        operation();
+    } catch (const std::exception& error) {
+        services_->ShowError(FromStore(error.what()));
+    } catch (...) {
+    }
+}
+
+void PluginHost::GetLanguage(QRV_BSTR* value) {
+    if (!value) return;
+    Safely([&] {
+        const std::u16string language = services_->GetLanguage();
+        if (!language.empty()) ReplaceOle(*value, language);
+    });
+}
+
+void PluginHost::GetPluginsPath(QRV_BSTR* value) {
+    if (!value) return;
+    Safely([&] { ReplaceOle(*value, FromStore(pluginsFolder_)); });
+}
+
+void PluginHost::DoCommand(int32_t code) {
+    Safely([&] {
+        if (code == HC_PLUGINS_OFF)
+            SwitchAllOff();
+        else
+            services_->DoCommand(code);
+    });
+}
+
+uint8_t PluginHost::SetServiceText(const TSvcTextInfo* text) {
+    if (!text) return 0;
+    bool shown = false;
+    Safely([&] { shown = services_->SetServiceText({FromOle(text->Text), text->Color, text->Style}); });
+    return shown ? 1 : 0;
+}
+
+void PluginHost::SetTrOptions(const TTrOptions* options) {
+    if (!options) return;
+    TrOptions copy;
+    copy.basePath = FromOle(options->BasePath);
+    copy.rememberBase = options->RememberBase == 1;
+    copy.blockNotices = options->BlockNotices == 1;
+    copy.statistics = options->Statistics == 1;
+    copy.showLocked = options->ShowLocked == 1;
+    copy.finishLocked = options->FinishLocked == 1;
+    Safely([&] { services_->SetTrOptions(copy); });
+}
+
+void PluginHost::LockTraining(uint32_t lock) {
+    Safely([&] { services_->LockTraining((lock & 0xFFu) == 1); });
+}
+
+TBases* PluginHost::GetBases() {
+    TBases* bases = nullptr;
+    Safely([&] {
+        std::array<std::u16string, 5> names;
+        const std::array<std::string, 5> paths = services_->GetBases();
+        for (size_t n = 0; n < paths.size(); ++n)
+            if (!paths[n].empty()) names[n] = FromStore(FileNamePart(paths[n]));
+        bases = &records_.FillBases(names);
+    });
+    return bases ? bases : &records_.Bases();
 }
 
 }  // namespace qrv

@@ -1,35 +1,140 @@
 #pragma once
+#include <array>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
+#include <vector>
+
+#include "platform/ini_file.h"
+#include "platform/shared_library.h"
+#include "plugins/host_records.h"
+#include "plugins/host_services.h"
+#include "plugins/test_module_host.h"
+#include "u_plug_info.h"
 
 namespace qrv {
 
-// The state of one training entry as plug-ins are told it.
-struct TrInfo {
-    std::u16string baseName, basePath, word, translation, answer, clock;
-    bool active = false, answerRight = false;
-    int32_t position = 0, entryCount = 0, entryIndex = 0;
-    int32_t correctWords = 0, incorrectWords = 0, correctLetters = 0, incorrectLetters = 0;
+class TQRVCore;
+
+inline constexpr int kPluginSlots = 101;      // slots 0 to 100
+inline constexpr int kLoadablePlugins = 100;  // loading and listing stop before slot 100
+
+// One place for a library of the plug-ins folder.
+struct PluginSlot {
+    std::string fileName;    // as the folder listed it (8-bit store); empty: no library
+    bool storable = false;   // the name can be a key of section "Plugins"
+    std::string loadedFrom;  // the file the library below was loaded from
+    std::unique_ptr<SharedLibrary> library;
+    IQRVPlugin* plugin = nullptr;  // one counted reference, the host's
+    std::u16string name;
+    const TPlugInfo* description = nullptr;  // what GetPluginInfo returned when the row was selected last
+    int32_t state = 0;                       // 1 on, 0 off; other stored values list as off
 };
 
-// The training options as plug-ins are told them.
-struct TrOptions {
-    std::u16string basePath;
-    bool rememberBase = false, blockNotices = false, statistics = false, showLocked = false, finishLocked = false;
+// What the Plug-ins page shows of a selected plug-in.
+struct PluginDescription {
+    std::u16string name, version, author, description;
 };
 
-// Delivers broadcasts to the loaded plug-ins. With none loaded a broadcast reaches nobody; the
-// observers let tests and diagnostics see what was sent, in order.
+// Enabled states of the Plug-ins page's switch-on, switch-off and options buttons.
+struct PluginButtons {
+    bool on = false, off = false, options = false;
+};
+
+// The host side of the plug-in contract: the slots of the plug-ins folder, the rows of the Plug-ins page
+// and the slot each one shows, the host object and the host's records, the broadcasts and the test
+// module. It reaches the trainer only through HostServices.
 class PluginHost {
 public:
+    PluginHost() = default;
+    ~PluginHost();
+    PluginHost(const PluginHost&) = delete;
+    PluginHost& operator=(const PluginHost&) = delete;
+
+    // Creates the host object; until then broadcasts reach nobody and nothing can be loaded.
+    void CreateCore(const std::filesystem::path& programFolder, HostServices& services);
+    IQRVCore* Core() const;
+
+    // ---- The plug-ins folder and the Plug-ins page ----
+    void ScanPluginsFolder();
+    void LoadPlugins(IniFile& settings);
+    void RebuildPluginList(IniFile& settings);
+    const std::string& PluginsFolder() const { return pluginsFolder_; }
+    const PluginSlot& Slot(int n) const { return slots_.at(n); }
+    int RowCount() const { return static_cast<int>(rows_.size()); }
+    const std::u16string& RowText(int row) const { return rows_.at(row).text; }
+    int RowSlot(int row) const { return rows_.at(row).slot; }
+
+    // The row's plug-in was selected: its description, asked afresh; nullopt when it has none.
+    std::optional<PluginDescription> SelectRow(int row);
+    // The buttons for the selected row (-1: none); nullopt leaves them as they are.
+    std::optional<PluginButtons> ButtonsFor(int row) const;
+    void SwitchOn(int row, IniFile& settings);
+    void SwitchOff(int row, IniFile& settings);
+    void ShowOptions(int row);
+    void SwitchAllOff();  // HC_PLUGINS_OFF; the stored states stay
+
+    // ---- Broadcasts: switched-on plug-ins in slot order, then the test module ----
     void SendMessage(int32_t code);
     void SendTrInfo(const TrInfo& info);
-    void SendTrOptions(const TrOptions& options);
+    void SendTrOptions(const TrOptions& options);  // plug-ins only
 
+    // Let tests and diagnostics see what was sent, in order.
     std::function<void(int32_t)> onMessage;
     std::function<void(const TrInfo&)> onTrInfo;
     std::function<void(const TrOptions&)> onTrOptions;
+
+    // ---- The test module ----
+    bool LoadTestModule();
+    bool HasTestModule() const { return module_.Loaded(); }
+    void SendModuleMessage(int32_t code);  // PM_HOST_EXIT, PM_ANSWER_ENTERED
+    std::optional<ModuleEntry> NextModuleEntry();
+
+    // ---- Operations of the host interface (TQRVCore) ----
+    void GetLanguage(QRV_BSTR* value);
+    void GetPluginsPath(QRV_BSTR* value);
+    void DoCommand(int32_t code);
+    uint8_t SetServiceText(const TSvcTextInfo* text);
+    void SetTrOptions(const TTrOptions* options);
+    void LockTraining(uint32_t lock);
+    TBases* GetBases();
+
+private:
+    struct Row {
+        int slot;
+        std::u16string text;
+    };
+
+    void PlaceFileNames(const std::vector<std::string>& names);
+    bool LoadSlot(PluginSlot& slot, IniFile& settings);
+    bool AcceptVersion(const TPlugInfo& info);
+    void ReleasePlugin(PluginSlot& slot);
+    int32_t ReadState(const PluginSlot& slot, IniFile& settings) const;
+    void WriteState(const PluginSlot& slot, int32_t state, IniFile& settings) const;
+    std::u16string RowTextFor(const PluginSlot& slot);
+    void AddRow(int slot);
+    void RefreshRowsOf(int slot);
+    PluginSlot* SlotOfRow(int row);
+    bool IsRecipient(const PluginSlot& slot) const;
+    void Deliver(const std::function<void()>& call);
+    template <class Operation>
+    void Safely(Operation operation);
+
+    std::filesystem::path programFolder_;
+    std::string pluginsFolder_;
+    HostServices* services_ = nullptr;
+    TQRVCore* core_ = nullptr;
+    std::array<PluginSlot, kPluginSlots> slots_;
+    std::vector<PluginSlot> detached_;  // loaded libraries whose file left the folder
+    std::vector<Row> rows_;
+    HostRecords records_;
+    TestModuleHost module_;
 };
+
+// The SDK version rule: the host implements 1.1, and a minor part counts in tenths (0.11 is 1.1).
+bool SdkVersionAccepted(int32_t major, int32_t minor);
 
 }  // namespace qrv

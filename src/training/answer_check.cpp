@@ -1,5 +1,6 @@
 #include "app/main_form.h"
-#include "plugins/u_plug_msg.h"
+#include "u_module_msg.h"
+#include "u_plug_msg.h"
 #include "platform/text.h"
 #include "training/letter_compare.h"
 #include "i18n/text_ids.h"
@@ -27,7 +28,7 @@ void Tf_main::okbtnClick() {
 void Tf_main::iwordKeyDown(int key) {
     if (key != kKeyEnter) return;
     if (TestMode) {
-        CheckAnswer();
+        Plugins.SendModuleMessage(PM_ANSWER_ENTERED);
         return;
     }
     if (CurrentIndex == 0) return;

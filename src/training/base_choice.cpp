@@ -1,6 +1,6 @@
 #include "app/main_form.h"
 #include "app/settings_keys.h"
-#include "plugins/u_plug_msg.h"
+#include "u_plug_msg.h"
 #include "platform/text.h"
 
 namespace qrv {

@@ -46,6 +46,7 @@ void Tf_main::openbase() {
     // Read before anything changes, so that a file that is refused leaves the running training as it was.
     const std::optional<std::string> data = ReadBaseBytes();
     if (!data) return;
+    LastOpenedBase = FromStore(BaseFileName);
     basename.text = FromStore(BaseFileName);
     LoadBaseFile(*data);
     ShowFirstEntryOfPass();

@@ -1,5 +1,5 @@
 #include "app/main_form.h"
-#include "plugins/u_plug_msg.h"
+#include "u_plug_msg.h"
 #include "platform/text.h"
 #include "stats/stats_form.h"
 #include "i18n/text_ids.h"

@@ -225,7 +225,13 @@ QWidget* WidgetBinder::CreateWidget(Control& control, Role role, QWidget* parent
             combo->setEditable(false);
             return combo;
         }
-        case ControlKind::ListBox: return new QListWidget(parent);
+        case ControlKind::ListBox: {
+            auto* list = new QListWidget(parent);
+            if (control.itemHeight > 0)
+                list->setStyleSheet(QStringLiteral("QListWidget::item { height: %1px; padding: 0px; margin: 0px; }")
+                                        .arg(control.itemHeight));
+            return list;
+        }
         case ControlKind::GroupBox: return new QGroupBox(parent);
         case ControlKind::ScrollBox: {
             auto* area = new QScrollArea(parent);
@@ -294,17 +300,25 @@ void WidgetBinder::ConnectUserEvents(Binding& binding) {
             connect(static_cast<QComboBox*>(widget), &QComboBox::activated, this,
                     [this, &control](int index) { run_([&control, index] { control.itemIndex = index; }); });
             break;
-        case ControlKind::ListBox:
-            connect(static_cast<QListWidget*>(widget), &QListWidget::currentRowChanged, this,
-                    [this, &control](int row) {
-                        if (rendering_) return;
-                        run_([this, &control, row] {
-                            control.itemIndex = row;
-                            if (auto handler = selectHandlers_.find(&control); handler != selectHandlers_.end())
-                                handler->second();
-                        });
-                    });
+        case ControlKind::ListBox: {
+            auto* list = static_cast<QListWidget*>(widget);
+            const auto select = [this, &control](int row) {
+                run_([this, &control, row] {
+                    control.itemIndex = row;
+                    if (auto handler = selectHandlers_.find(&control); handler != selectHandlers_.end())
+                        handler->second();
+                });
+            };
+            connect(list, &QListWidget::currentRowChanged, this, [this, select](int row) {
+                if (!rendering_) select(row);
+            });
+            // Focus from the keyboard makes the first row current without telling anyone; a click on it
+            // must still select it.
+            connect(list, &QListWidget::itemClicked, this, [list, &control, select](QListWidgetItem* item) {
+                if (list->row(item) != control.itemIndex) select(list->row(item));
+            });
             break;
+        }
         default: break;
     }
 }

@@ -11,12 +11,9 @@ bool Clickable(const Control& control) {
     return control.kind == ControlKind::Button || control.kind == ControlKind::LinkLabel;
 }
 
-// The Plug-ins page's on and off buttons are wired with the plug-in host that fills the page.
-const std::set<std::string> kWiredWithThePluginHost = {"plug_on", "plug_off"};
-
 void ExpectEveryEnabledButtonHasAClickHandler(const std::vector<Control*>& controls, const EventTable& events) {
     for (const Control* control : controls) {
-        if (!Clickable(*control) || !control->enabled || kWiredWithThePluginHost.count(control->name)) continue;
+        if (!Clickable(*control) || !control->enabled) continue;
         const EventBinding* click = events.Find(*control, EventKind::Click);
         EXPECT_TRUE(click && click->action) << control->name << " can be clicked and does nothing";
     }

@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "app/settings_keys.h"
-#include "plugins/u_plug_msg.h"
+#include "u_plug_msg.h"
 #include "platform/ini_file.h"
 #include "platform/text.h"
 #include "support/trainer_fixture.h"

@@ -2,7 +2,7 @@
 
 #include <set>
 
-#include "plugins/u_plug_msg.h"
+#include "u_plug_msg.h"
 #include "platform/ini_file.h"
 #include "support/trainer_fixture.h"
 

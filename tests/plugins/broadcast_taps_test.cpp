@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "plugins/plugin_host.h"
-#include "plugins/u_plug_msg.h"
+#include "u_plug_msg.h"
 
 namespace qrv {
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "plugins/u_plug_msg.h"
+#include "u_plug_msg.h"
 #include "platform/ini_file.h"
 #include "support/trainer_fixture.h"
 

@@ -11,7 +11,7 @@
 #include <random>
 #include <thread>
 
-#include "plugins/u_plug_msg.h"
+#include "u_plug_msg.h"
 #include "platform/text.h"
 #include "support/trainer_fixture.h"
 

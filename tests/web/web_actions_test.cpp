@@ -10,7 +10,7 @@
 #include "platform/http_client.h"
 #include "platform/system_shell.h"
 #include "platform/text.h"
-#include "plugins/u_plug_msg.h"
+#include "u_plug_msg.h"
 #include "support/http_test_server.h"
 #include "support/trainer_fixture.h"
 #include "web/update_check.h"

@@ -1,0 +1,81 @@
+#include "plugins/host_core.h"
+
+#include "plugins/plugin_host.h"
+
+namespace qrv {
+
+namespace {
+
+const QRV_GUID kIidUnknown = QRV_IID_IUNKNOWN_INIT;
+const QRV_GUID kIidQrv = QRV_IID_QRV_INIT;
+
+// A record nobody fills, for GetBases once the host is gone.
+TBases gNoBases{};
+
+}  // namespace
+
+const IQRVCoreVtbl TQRVCore::kSlots = {
+    &TQRVCore::QueryInterface, &TQRVCore::AddRef,    &TQRVCore::Release,        &TQRVCore::GetLanguage,
+    &TQRVCore::GetPluginsPath, &TQRVCore::DoCommand, &TQRVCore::SetServiceText, &TQRVCore::SetTrOptions,
+    &TQRVCore::LockTraining,   &TQRVCore::GetBases,
+};
+
+TQRVCore::TQRVCore(PluginHost& host) : IQRVCore{&kSlots}, host_(&host) {}
+
+TQRVCore* TQRVCore::Create(PluginHost& host) {
+    return new TQRVCore(host);
+}
+
+QRV_HRESULT QRV_STDCALL TQRVCore::QueryInterface(IQRVCore* self, const QRV_GUID* iid, void** object) {
+    if (!object) return QRV_E_POINTER;
+    *object = nullptr;
+    if (!iid) return QRV_E_POINTER;
+    if (!qrv_IsEqualGUID(iid, &kIidUnknown) && !qrv_IsEqualGUID(iid, &kIidQrv)) return QRV_E_NOINTERFACE;
+    AddRef(self);
+    *object = self;
+    return QRV_S_OK;
+}
+
+uint32_t QRV_STDCALL TQRVCore::AddRef(IQRVCore* self) {
+    return ++Self(self).references_;
+}
+
+uint32_t QRV_STDCALL TQRVCore::Release(IQRVCore* self) {
+    TQRVCore& core = Self(self);
+    const uint32_t left = --core.references_;
+    if (left == 0) delete &core;
+    return left;
+}
+
+void QRV_STDCALL TQRVCore::GetLanguage(QRV_BSTR* value, IQRVCore* self) {
+    if (PluginHost* host = Self(self).host_) host->GetLanguage(value);
+}
+
+void QRV_STDCALL TQRVCore::GetPluginsPath(QRV_BSTR* value, IQRVCore* self) {
+    if (PluginHost* host = Self(self).host_) host->GetPluginsPath(value);
+}
+
+void QRV_STDCALL TQRVCore::DoCommand(IQRVCore* self, int32_t command) {
+    if (PluginHost* host = Self(self).host_) host->DoCommand(command);
+}
+
+uint8_t QRV_STDCALL TQRVCore::SetServiceText(IQRVCore* self, const TSvcTextInfo* text) {
+    PluginHost* host = Self(self).host_;
+    return host ? host->SetServiceText(text) : 0;
+}
+
+uint8_t QRV_STDCALL TQRVCore::SetTrOptions(IQRVCore* self, const TTrOptions* options) {
+    if (PluginHost* host = Self(self).host_) host->SetTrOptions(options);
+    return 1;
+}
+
+void QRV_STDCALL TQRVCore::LockTraining(IQRVCore* self, uint32_t lock) {
+    if (PluginHost* host = Self(self).host_) host->LockTraining(lock);
+}
+
+TBases* QRV_STDCALL TQRVCore::GetBases(IQRVCore* self) {
+    PluginHost* host = Self(self).host_;
+    return host ? host->GetBases() : &gNoBases;
+}
+
+}  // namespace qrv

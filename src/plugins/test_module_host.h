@@ -1,0 +1,37 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+
+#include "platform/shared_library.h"
+#include "plugins/host_services.h"
+#include "u_module_intf.h"
+
+namespace qrv {
+
+// The test module: one library that, once it offered its interface, takes the program over for the run.
+class TestModuleHost {
+public:
+    TestModuleHost() = default;
+    ~TestModuleHost();
+    TestModuleHost(const TestModuleHost&) = delete;
+    TestModuleHost& operator=(const TestModuleHost&) = delete;
+
+    // Loads the module file, asks it for its interface and starts it. True when it took over. A missing
+    // file, a library that does not load or lacks "LoadModule", or an empty interface: false, no message.
+    bool Load(const std::filesystem::path& file, IQRVCore* core);
+    bool Loaded() const { return module_ != nullptr; }
+    void Unload();  // releases the module, then its library
+
+    void HandleMessage(int32_t code);
+    void HandleTrInfo(const TTrInfo& info);
+    // The module's next entry, copied while its record is valid; nullopt when it returned none.
+    std::optional<ModuleEntry> NextEntry();
+
+private:
+    std::unique_ptr<SharedLibrary> library_;
+    ITestModule* module_ = nullptr;
+};
+
+}  // namespace qrv
