@@ -175,6 +175,7 @@ void Tf_main::FormCreate() {
     std::error_code unreadable;  // a file that cannot be looked at counts as missing, and its writes fail
     const bool firstRun = !std::filesystem::exists(settingsPath, unreadable);
     SettingsIni = std::make_unique<IniFile>(settingsPath);
+    if (firstRun && !SettingsIni->FolderWritable()) HoldSettingsInMemory();
 
     ScanLanguages();
     if (ended_) return;
@@ -274,7 +275,10 @@ void Tf_main::WriteDefaultSettings(const std::string& language) {
 }
 
 void Tf_main::ReopenRememberedBase() {
-    BaseFileName = SettingsIni->ReadString(keys::kConfig, keys::kLastOpenedBase, "");
+    // An empty path remembers no base: there is nothing to open and nothing to report.
+    const std::string remembered = SettingsIni->ReadString(keys::kConfig, keys::kLastOpenedBase, "");
+    if (remembered.empty()) return;
+    BaseFileName = remembered;
     basename.text = FromStore(BaseFileName);
     Guarded([this] { openbase(); });
     SendPlugMsg(PM_BASE_OPENED);
@@ -290,6 +294,8 @@ bool Tf_main::FormKeyDown(int key) {
 }
 
 void Tf_main::FormClose() {
+    // The last tick may be up to a second old: the answers since then must not be lost.
+    if (Timer8.Enabled()) Guarded([this] { Timer8Timer(); });
     SendPlugMsg(PM_PLUGIN_STOP);
     f_main.visible = false;
     ended_ = true;

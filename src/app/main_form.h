@@ -258,7 +258,9 @@ public:
     std::u16string LanguageName;
     std::array<std::u16string, kLanguageTextCount> KeptTexts;
     std::unique_ptr<IniFile> OverallStatsIni;
-    std::array<int32_t, 5> OverallBaseline{};
+    std::array<int32_t, 5> OverallBaseline{};  // the totals without the figures of the session under way
+    SessionCounters OverallCounted;             // the part of the session's counters already in the baseline
+    bool OverallKept = false;                   // the option, as last applied
     std::string LatestVersion;
     PluginHost Plugins;
     Tf_stats* f_stats = nullptr;
@@ -272,6 +274,7 @@ private:
     void SetStartupFonts();
     void EnableHints();
     void AttachTimers();
+    void HoldSettingsInMemory();
     void WriteFirstRunSettings();
     void WriteDefaultSettings(const std::string& language);
     void SaveSettingsPage();
@@ -299,6 +302,11 @@ private:
     int PopUpBaseMenu(ScreenPoint clientPoint);
     void RunBaseMenuItem(int index);
     void OpenOverallStats();
+    void KeepOverallStats(bool on);
+    void SettleOverallStats();
+    void FoldSessionIntoOverall();
+    void CountOverallPass();
+    std::array<int32_t, 5> OverallTotals() const;
     void AssignLanguageTexts(const StringTable& table);
 
     ProgramEnvironment env_;

@@ -16,6 +16,15 @@ int32_t FieldAsInteger(const Control& field) {
 
 }  // namespace
 
+// A first start in a folder that cannot be written: the first-run values hold for this run, and the user
+// is told once instead of at every write.
+void Tf_main::HoldSettingsInMemory() {
+    SettingsIni->HoldInMemory();
+    env_.shell.MessageBox("Settings cannot be saved: the folder " + env_.programFolder.string() +
+                              " cannot be written to. They hold until the program is closed.",
+                          BoxIcon::Warning);
+}
+
 void Tf_main::ApplySettings() {
     if (TestMode) return;
     IniFile& ini = *SettingsIni;
@@ -49,6 +58,7 @@ void Tf_main::ApplySettings() {
 
     ovstatsmod.checked = ini.ReadBool(keys::kConfig, keys::kOverallStats, true);
     if (ovstatsmod.checked) OpenOverallStats();
+    KeepOverallStats(ovstatsmod.checked);
     Timer8.SetEnabled(ovstatsmod.checked);
 
     reinput.checked = ini.ReadBool(keys::kConfig, keys::kRepeatInput, true);

@@ -68,6 +68,7 @@ struct Control {
     int itemIndex = -1;
     std::vector<std::u16string> panels;   // status bar texts
     std::vector<int> panelWidths;
+    int activations = 0;                  // a window: grows with every request to come to the front
 
     std::function<void()> onChange;       // an edit's text changed
 

@@ -408,7 +408,7 @@ IniLineBreakError::IniLineBreakError(const std::filesystem::path& file)
 IniFile::IniFile(std::filesystem::path file) : file_(std::move(file)) {}
 
 std::string IniFile::ReadString(std::string_view section, std::string_view key, std::string_view def) const {
-    const LoadedFile loaded = LoadFile(file_);
+    const LoadedFile loaded = memory_ ? LoadedFile{FileState::Loaded, *memory_, {}} : LoadFile(file_);
     if (loaded.state != FileState::Loaded) return std::string(def);
     const std::vector<IniLine> lines = SplitLines(loaded.bytes);
     const KeyLookup found = FindKey(lines, Trim(section), Trim(key));
@@ -426,6 +426,10 @@ bool IniFile::ReadBool(std::string_view section, std::string_view key, bool def)
 
 void IniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
     if (HasLineBreak(section) || HasLineBreak(key) || HasLineBreak(value)) throw IniLineBreakError(file_);
+    if (memory_) {
+        if (auto updated = WithValue(*memory_, Trim(section), Trim(key), Trim(value))) memory_ = std::move(*updated);
+        return;
+    }
     const fs::path target = WriteTarget(file_);
     const LoadedFile loaded = LoadFile(target);
     // Replacing a file we cannot read would throw its contents away.
@@ -442,6 +446,14 @@ void IniFile::WriteInteger(std::string_view section, std::string_view key, int32
 
 void IniFile::WriteBool(std::string_view section, std::string_view key, bool value) {
     WriteString(section, key, value ? "1" : "0");
+}
+
+bool IniFile::FolderWritable() const {
+    return ::faccessat(AT_FDCWD, FolderOf(file_).c_str(), W_OK | X_OK, AT_EACCESS) == 0;
+}
+
+void IniFile::HoldInMemory() {
+    memory_ = std::string();
 }
 
 bool IniFile::FileExists() const {

@@ -55,9 +55,15 @@ public:
 
     // True when something other than a folder exists under the file's name.
     bool FileExists() const;
+    // True when the file's folder lets this process make a new file in it.
+    bool FolderWritable() const;
+    // From now on reads and writes go to a copy in memory, starting empty: for a run whose settings cannot
+    // be saved but must still hold.
+    void HoldInMemory();
 
 private:
     std::filesystem::path file_;
+    std::optional<std::string> memory_;
 };
 
 }  // namespace qrv

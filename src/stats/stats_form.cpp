@@ -66,6 +66,7 @@ void Tf_stats::FormCreate() {
 void Tf_stats::ShowRefilled() {
     FormCreate();
     f_stats.visible = true;
+    ++f_stats.activations;  // an open window comes to the front too
 }
 
 void Tf_stats::ApplyLayout() {

@@ -74,9 +74,10 @@ void Tf_main::LoadBaseFile() {
     const BaseReadResult read = ReadBaseEntries(data, Lists);
     const int64_t lines = CountBaseLines(data);
     WordCount = static_cast<long double>(lines) / 3;
-    // The lists hold 300 entries: a longer base is cut there, and the user is told once.
-    if (read.leftOut || lines / 3 > BaseLists::kSlots) {
-        WordCount = std::min<long double>(WordCount, BaseLists::kSlots);
+    // The lists hold 300 entries: the count never passes them, and the user is told once when entries
+    // were left out (not when the reading stopped earlier, at an empty entry).
+    WordCount = std::min<long double>(WordCount, BaseLists::kSlots);
+    if (read.leftOut) {
         env_.shell.MessageBox("The base " + FileNamePart(BaseFileName) +
                                   " holds more than 300 entries. Only the first 300 are trained; the rest was left out.",
                               BoxIcon::Warning);
@@ -92,6 +93,8 @@ void Tf_main::ShowFirstEntryOfPass() {
 }
 
 void Tf_main::StartFreshSession() {
+    FoldSessionIntoOverall();
+    CountOverallPass();
     Counters = {};
     CurrentIndex = 1;
     timer.text = u"0:0:0";

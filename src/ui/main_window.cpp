@@ -40,6 +40,7 @@ void MainWindow::Run(const std::function<void()>& handler) {
 }
 
 void MainWindow::Render() {
+    translations_.Follow(main_.LanguageName);
     binder_.Render();
     stats_.Render();
     ApplyFocus();

@@ -2,6 +2,7 @@
 #include <QPoint>
 
 #include "app/application.h"
+#include "ui/qt_translations.h"
 #include "ui/stats_window.h"
 #include "ui/widget_binder.h"
 
@@ -36,6 +37,7 @@ private:
     Tf_main& main_;
     WidgetBinder binder_;
     StatsWindow stats_;
+    QtTranslations translations_;
     int lastFocusRequest_ = 0;
 };
 

@@ -23,6 +23,8 @@ namespace qrv {
 
 namespace {
 
+constexpr char16_t kDelete = 0x7F;
+
 // Tabs drawn as buttons 90 x 40, two pixels apart, over a borderless page area.
 constexpr const char* kTabStyle =
     "QTabBar::tab { width: 88px; height: 38px; margin: 2px 2px 2px 0px; padding: 0px;"
@@ -136,6 +138,7 @@ struct WidgetBinder::Binding {
     std::optional<Rgb> background;
     std::vector<std::u16string> items;
     std::vector<QLabel*> statusPanels;
+    int activations = 0;
 };
 
 WidgetBinder::WidgetBinder(EventRunner run) : run_(std::move(run)) {}
@@ -161,7 +164,7 @@ QWidget* WidgetBinder::BuildWidget(Control& control) {
     QWidget* widget = CreateWidget(control, role, control.parent ? ChildHost(*control.parent) : nullptr);
     widget->setObjectName(QString::fromStdString(control.name));
     widget->installEventFilter(this);
-    bindings_.push_back(std::make_unique<Binding>(Binding{&control, widget, role, {}, {}, {}, {}}));
+    bindings_.push_back(std::make_unique<Binding>(Binding{&control, widget, role, {}, {}, {}, {}, control.activations}));
     byControl_[&control] = bindings_.back().get();
     byWidget_[widget] = bindings_.back().get();
     ConnectUserEvents(*bindings_.back());
@@ -382,6 +385,8 @@ bool WidgetBinder::KeyPressEvent(Control& control, QKeyEvent* event) {
     auto handler = keyPressHandlers_.find(&control);
     if (handler == keyPressHandlers_.end()) return false;
     for (const char16_t ch : event->text().toStdU16String()) {
+        // X11 gives Delete the character DEL; it is an editing key, not a typed character.
+        if (ch == kDelete) continue;
         bool pass = true;
         run_([&handler, &pass, ch] { pass = handler->second(ch); });
         if (!pass) return true;
@@ -458,9 +463,14 @@ void WidgetBinder::RenderWindow(Binding& binding) {
         window.setFont(ToQtFont(control.font));
         binding.font = control.font;
     }
+    const bool activationAsked = binding.activations != control.activations;
+    binding.activations = control.activations;
     if (control.visible && !window.isVisible()) {
         CentreOnScreen(window);
         window.show();
+        window.raise();
+        window.activateWindow();
+    } else if (control.visible && activationAsked) {
         window.raise();
         window.activateWindow();
     } else if (!control.visible && window.isVisible()) {

@@ -285,6 +285,24 @@ TEST_F(MainWindowTest, SettingsControlsWriteTheirState) {
     EXPECT_EQ(QString::fromStdU16String(app.main.hidetrtime.text), hidingTime->text());
 }
 
+TEST_F(MainWindowTest, DeleteEditsTheNumericFields) {
+    SelectPage(1);
+    app.main.chafter.enabled = true;  // the interval counts only with automatic changing
+    window->Render();
+    for (const char* name : {"hidetrtime", "chafter"}) {
+        SCOPED_TRACE(name);
+        auto* field = Find<QLineEdit>(name);
+        field->selectAll();
+        QTest::keyClicks(field, "25");
+        ASSERT_EQ(field->text(), "25");
+        QTest::keyClick(field, Qt::Key_Home);
+        // Under X11 Delete arrives with the character DEL as its text.
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier, QString(QChar(0x7F)));
+        QApplication::sendEvent(field, &press);
+        EXPECT_EQ(field->text(), "5");
+    }
+}
+
 TEST_F(MainWindowTest, LanguageChoiceGoesToTheModel) {
     auto* languages = Find<QComboBox>("langch");
     EXPECT_FALSE(languages->isEditable());
