@@ -57,10 +57,14 @@ QString CaptionText(const std::u16string& text) {
     return caption;
 }
 
-// The Windows font families of the forms, drawn with DejaVu Sans (Cyrillic and IPA included).
+// The Windows font families of the forms. Liberation Sans has Cyrillic and IPA and, of the Debian fonts
+// that have both, comes closest in width to Tahoma at 8 and 9 points (measured over the English pack's
+// texts: 0.995 of Tahoma's width; DejaVu Sans Condensed 1.017, FreeSans 0.97, Noto Sans 1.056,
+// DejaVu Sans 1.13), so texts fit the controls laid out for Tahoma. The transcription keeps DejaVu Sans,
+// whose IPA letters are the clearest.
 QString FamilyOnLinux(const std::string& family) {
-    if (family == "Tahoma" || family == "MS Sans Serif" || family == "Lucida Sans Unicode")
-        return QStringLiteral("DejaVu Sans");
+    if (family == "Tahoma" || family == "MS Sans Serif") return QStringLiteral("Liberation Sans");
+    if (family == "Lucida Sans Unicode") return QStringLiteral("DejaVu Sans");
     return QString::fromStdString(family);
 }
 
@@ -581,7 +585,9 @@ void WidgetBinder::RenderStatusPanels(Binding& binding) {
         const bool used = i < control.panels.size();
         panel->setVisible(used);
         if (!used) continue;
-        const int width = i < control.panelWidths.size() ? control.panelWidths[i] : binding.widget->width() - left;
+        // The last panel reaches the bar's right end, as the platform's status bars draw their last part.
+        const bool last = i + 1 == control.panels.size();
+        const int width = !last && i < control.panelWidths.size() ? control.panelWidths[i] : control.bounds.width - left;
         const QRect place(left, 0, std::max(width, 0), control.bounds.height);
         if (panel->geometry() != place) panel->setGeometry(place);
         panel->setText(ToQt(control.panels[i]));

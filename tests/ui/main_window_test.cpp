@@ -202,13 +202,14 @@ TEST_F(MainWindowTest, ClockPanelShowsTheTrainingTime) {
     EXPECT_EQ(Text("timer"), "0:0:3");
 }
 
-TEST_F(MainWindowTest, StatusBarShowsItsPanelsAtTheirWidths) {
+TEST_F(MainWindowTest, StatusBarShowsItsPanelsAndTheLastReachesTheBarsEnd) {
     QWidget* statusBar = Find<QWidget>("statbar");
     auto* first = statusBar->findChild<QLabel*>("statbar_panel0");
     auto* second = statusBar->findChild<QLabel*>("statbar_panel1");
     ASSERT_TRUE(first && second);
     EXPECT_EQ(first->width(), 201);
-    EXPECT_EQ(second->geometry(), QRect(201, 0, 115, 25));
+    EXPECT_EQ(statusBar->width(), 495);
+    EXPECT_EQ(second->geometry(), QRect(201, 0, 495 - 201, 25));
     EXPECT_EQ(first->text(), QString::fromStdU16String(app.main.statbar.panels[0]));
     EXPECT_TRUE(first->text().startsWith("Right:"));
 }
