@@ -7,23 +7,6 @@
 namespace qrv {
 namespace {
 
-class SilentShell : public Shell {
-public:
-    void MessageBox(const std::string&, BoxIcon) override {}
-    std::optional<std::u16string> OpenFileDialog(const std::filesystem::path&, const std::u16string&) override {
-        return std::nullopt;
-    }
-    int PopupMenu(const std::vector<std::optional<std::u16string>>&, ScreenPoint) override { return -1; }
-    void ClearClipboard() override {}
-    void SetClipboardText(const std::string&) override {}
-    void OpenUrl(const std::string&) override {}
-    bool StartProgram(const std::filesystem::path&) override { return false; }
-    void Wait(int) override {}
-    bool Connected() override { return false; }
-    HttpResponse HttpGet(const HttpRequest&) override { return {}; }
-    void EndProgram() override {}
-};
-
 std::filesystem::path WriteBase(int entries) {
     const auto path = std::filesystem::temp_directory_path() / "quorvel-bench.qrv";
     std::ofstream file(path, std::ios::binary);
@@ -33,7 +16,7 @@ std::filesystem::path WriteBase(int entries) {
 }
 
 struct Trainer {
-    SilentShell shell;
+    NullShell shell;
     ManualClock clock;
     Tf_main main{ProgramEnvironment{std::filesystem::temp_directory_path(), shell, clock}};
 };

@@ -21,60 +21,14 @@ constexpr const char16_t* kAboutText =
     u"The teachers who tried it in class\rThe students who tried it at home\r\r"
     u"Special thanks to:\rEveryone who reported a fault\r\rThanks to all who supported this project!";
 
-void SetFont(Control& control, const char* family, int points) {
-    control.font.family = family;
-    control.font.points = points;
-}
-
 }  // namespace
 
 Tf_main::Tf_main(ProgramEnvironment environment) : env_(std::move(environment)) {
-    CreateControls();
+    WireEvents();
     AttachTimers();
 }
 
 Tf_main::~Tf_main() = default;
-
-void Tf_main::CreateControls() {
-    for (int n = 1; n <= kLetterCells; ++n)
-        panels_[n - 1] = std::make_unique<Control>("Panel" + std::to_string(n), ControlKind::Panel, &TntGroupBox2);
-    pages_ = {&tab_tr, &tab_set, &tab_plug, &tab_ab};
-
-    f_main.bounds = {0, 0, 495, 406};
-    pc.bounds = {0, 0, 495, 406};
-    for (Control* page : pages_) page->bounds = {0, 44, 495, 362};
-    // Built-in captions, shown until a language pack replaces them.
-    tab_tr.text = u"Тренировка";
-    tab_set.text = u"Настройки";
-    tab_plug.text = u"Плагины";
-    tab_ab.text = u"О программе";
-
-    chafter_ud.buddy = &chafter;
-    hidetr_ud.buddy = &hidetrtime;
-    iword.enabled = false;
-    iword.onChange = [this] { iwordChange(); };
-    plugs_opt.enabled = false;
-    for (auto& item : baseItems) item.caption.clear();
-
-    LayOutTrainingPage();
-    LayOutSettingsPage();
-    LayOutPluginsPage();
-    LayOutAboutPage();
-}
-
-void Tf_main::AttachTimers() {
-    const std::pair<Timer*, void (Tf_main::*)()> handlers[] = {
-        {&Timer2, &Tf_main::Timer2Timer}, {&Timer3, &Tf_main::Timer3Timer}, {&Timer4, &Tf_main::Timer4Timer},
-        {&Timer5, &Tf_main::Timer5Timer}, {&Timer6, &Tf_main::Timer6Timer}, {&Timer7, &Tf_main::Timer7Timer},
-        {&Timer8, &Tf_main::Timer8Timer}, {&Timer9, &Tf_main::Timer9Timer},
-    };
-    for (auto [timer, handler] : handlers) {
-        timer->OnTimer = [this, handler] {
-            if (!ended_) Guarded([this, handler] { (this->*handler)(); });
-        };
-        timer->AttachTo(env_.timers);
-    }
-}
 
 void Tf_main::Guarded(const std::function<void()>& handler) {
     try {
@@ -82,92 +36,6 @@ void Tf_main::Guarded(const std::function<void()>& handler) {
     } catch (const std::exception& error) {
         env_.shell.MessageBox(error.what(), BoxIcon::Error);
     }
-}
-
-void Tf_main::LayOutTrainingPage() {
-    TntGroupBox2.bounds = {0, 1, 495, 361};
-    basech.bounds = {40, 16, 97, 25};
-    GroupBox1.bounds = {168, 8, 193, 41};
-    advstats.bounds = {8, 8, 81, 25};
-    editorbtn.bounds = {104, 8, 81, 25};
-    lbl_word.bounds = {50, 67, 40, 14};
-    lbl_counter.bounds = {97, 67, 40, 14};
-    word.bounds = {50, 83, 129, 25};
-    lbl_trscr.bounds = {50, 115, 120, 14};
-    trscr.bounds = {50, 131, 129, 25};
-    lbl_tr.bounds = {50, 163, 120, 14};
-    trword.bounds = {50, 179, 129, 25};
-    showbtn.bounds = {83, 214, 57, 25};
-    lbl_iword.bounds = {263, 67, 120, 14};
-    iword.bounds = {263, 83, 130, 25};
-    okbtn.bounds = {262, 115, 57, 25};
-    resetbtn.bounds = {337, 115, 57, 25};
-    servbar.bounds = {255, 147, 153, 25};
-    timer.bounds = {291, 180, 73, 25};
-    fintrain.bounds = {257, 214, 143, 25};
-    for (int n = 1; n <= kLetterCells; ++n) Panel(n).bounds = {48 + 16 * (n - 1), 267, 17, 25};
-    statbar.bounds = {0, 337, 495, 25};
-    updcheck.bounds = {200, 337 - 5 - 25, 289, 25};
-    updcheck.tabStop = false;
-    word.border = trscr.border = trword.border = timer.border = true;
-    word.align = trscr.align = trword.align = timer.align = servbar.align = TextAlign::Centre;
-    for (int n = 1; n <= kLetterCells; ++n) Panel(n).align = TextAlign::Centre;
-}
-
-void Tf_main::LayOutSettingsPage() {
-    set_gbmain.bounds = {0, 1, 495, 361};
-    set_gbleft.bounds = {8, 16, 233, 225};
-    lbl_basename.bounds = {8, 16, 200, 14};
-    basename.bounds = {8, 32, 217, 17};
-    remopbase.bounds = {8, 56, 217, 17};
-    auchword.bounds = {8, 80, 217, 17};
-    chafterlbl.bounds = {8, 104, 118, 14};
-    chafter.bounds = {128, 104, 49, 21};
-    chafter_ud.bounds = {177, 104, 16, 21};
-    blocknotif.bounds = {8, 128, 217, 17};
-    backtrain.bounds = {8, 152, 217, 17};
-    reinput.bounds = {8, 176, 217, 17};
-    set_gbright.bounds = {240, 16, 233, 225};
-    langs.bounds = {8, 16, 200, 14};
-    langch.bounds = {8, 32, 113, 21};
-    shownpanel.bounds = {8, 64, 217, 17};
-    hidetr.bounds = {8, 96, 142, 14};
-    hidetrtime.bounds = {152, 96, 49, 21};
-    hidetr_ud.bounds = {201, 96, 16, 21};
-    showtrs.bounds = {8, 128, 217, 17};
-    statorph.bounds = {8, 152, 217, 17};
-    ovstatsmod.bounds = {8, 176, 217, 17};
-    ok_setbtn.bounds = {224, 296, 81, 25};
-    set_defbtn.bounds = {344, 296, 81, 25};
-    basename.align = TextAlign::Centre;
-    basename.border = true;
-}
-
-void Tf_main::LayOutPluginsPage() {
-    TntGroupBox1.bounds = {0, 1, 495, 361};
-    pluggroup.bounds = {16, 8, 433, 273};
-    pluglist.bounds = {8, 16, 169, 249};
-    pluginfo.bounds = {192, 8, 233, 249};
-    lbl_plug_name.bounds = {8, 24, 113, 14};
-    plug_name.bounds = {8, 40, 113, 25};
-    lbl_plug_ver.bounds = {160, 24, 65, 14};
-    plug_ver.bounds = {160, 40, 65, 25};
-    lbl_plug_author.bounds = {8, 64, 113, 14};
-    plug_author.bounds = {8, 80, 113, 25};
-    lbl_plug_desc.bounds = {8, 104, 217, 14};
-    plug_desc.bounds = {8, 120, 217, 25};
-    plug_on.bounds = {8, 168, 89, 25};
-    plug_off.bounds = {136, 168, 89, 25};
-    plugs_opt.bounds = {8, 216, 89, 25};
-    load_plug.bounds = {136, 216, 89, 25};
-    for (Control* panel : {&plug_name, &plug_ver, &plug_author, &plug_desc}) panel->border = true;
-}
-
-void Tf_main::LayOutAboutPage() {
-    GroupBox3.bounds = {0, 1, 495, 361};
-    TntScrollBox1.bounds = {48, 8, 361, 289};
-    lbl_about.bounds = {0, 0, 361, 289};
-    lbl_about.align = TextAlign::Centre;
 }
 
 void Tf_main::FormCreate() {
@@ -328,21 +196,6 @@ bool Tf_main::TrySetFocus(Control& control) {
     focused_ = &control;
     ++focusRequests_;
     return true;
-}
-
-std::vector<Control*> Tf_main::AllControls() {
-    std::vector<Control*> all = {
-        &f_main, &pc, &tab_tr, &tab_set, &tab_plug, &tab_ab, &TntGroupBox2, &basech, &GroupBox1, &advstats,
-        &editorbtn, &lbl_word, &lbl_counter, &word, &lbl_trscr, &trscr, &lbl_tr, &trword, &showbtn, &lbl_iword,
-        &iword, &okbtn, &resetbtn, &servbar, &timer, &fintrain, &statbar, &updcheck, &set_gbmain, &set_gbleft,
-        &lbl_basename, &basename, &remopbase, &auchword, &chafterlbl, &chafter, &chafter_ud, &blocknotif,
-        &backtrain, &reinput, &set_gbright, &langs, &langch, &shownpanel, &hidetr, &hidetrtime, &hidetr_ud,
-        &showtrs, &statorph, &ovstatsmod, &ok_setbtn, &set_defbtn, &TntGroupBox1, &pluggroup, &pluglist,
-        &pluginfo, &lbl_plug_name, &plug_name, &lbl_plug_ver, &plug_ver, &lbl_plug_author, &plug_author,
-        &lbl_plug_desc, &plug_desc, &plug_on, &plug_off, &plugs_opt, &load_plug, &GroupBox3, &TntScrollBox1,
-        &lbl_about, &lbl_url};
-    for (auto& panel : panels_) all.push_back(panel.get());
-    return all;
 }
 
 int Tf_main::WordCountN() const {

@@ -2,6 +2,7 @@
 #include "app/settings_keys.h"
 #include "plugins/u_plug_msg.h"
 #include "platform/text.h"
+#include "i18n/text_ids.h"
 
 namespace qrv {
 
@@ -32,7 +33,7 @@ void Tf_main::ApplySettings() {
     Timer2.SetInterval(0);
     LoadLanguage();
     remopbase.checked = ini.ReadBool(keys::kConfig, keys::kRememberBase, true);
-    if (BaseFileName.empty()) basename.text = LanguageText(32);
+    if (BaseFileName.empty()) basename.text = LanguageText(text::kNoBaseChosen);
     hidetr_ud.SetPosition(ini.ReadInteger(keys::kConfig, keys::kHidingTime, hidetr_ud.UpDownPosition()));
 
     auchword.checked = ini.ReadBool(keys::kConfig, keys::kAutoChange, true);
@@ -170,7 +171,5 @@ void Tf_main::auchwordClick() {
     }
     chafter.enabled = chafter_ud.enabled = auchword.checked;
 }
-
-void Tf_main::set_gbmainClick() {}
 
 }  // namespace qrv

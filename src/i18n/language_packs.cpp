@@ -5,14 +5,14 @@
 
 #include "app/main_form.h"
 #include "app/settings_keys.h"
+#include "i18n/pack_texts.h"
+#include "i18n/text_ids.h"
 #include "platform/pe_strings.h"
 #include "platform/text.h"
 
 namespace qrv {
 
 namespace {
-
-constexpr size_t kMaxTextUnits = 256;
 
 // Pack names are matched ignoring case in every script, as Windows matches them, not only in ASCII.
 char16_t FoldCase(char16_t ch) {
@@ -83,7 +83,7 @@ void Tf_main::LoadLanguage() {
     const auto found = std::find_if(langch.items.begin(), langch.items.end(),
                                     [&](const std::u16string& item) { return SameIgnoringCase(item, wanted); });
     langch.itemIndex = found == langch.items.end() ? -1 : static_cast<int>(found - langch.items.begin());
-    const std::filesystem::path file = LangsFolder.string() + ToStore(langch.ItemText()) + ".dll";
+    const std::filesystem::path file = ChosenPackFile();
     std::error_code error;
     if (!std::filesystem::is_regular_file(file, error)) return;
     const auto table = StringTable::FromFile(file);
@@ -94,24 +94,39 @@ void Tf_main::LoadLanguage() {
 
 void Tf_main::AssignLanguageTexts(const StringTable& table) {
     const std::pair<int, Control*> captions[] = {
-        {1, &tab_set}, {2, &tab_ab}, {3, &tab_tr}, {4, &langs}, {5, &lbl_word}, {6, &lbl_iword}, {7, &lbl_tr},
-        {8, &lbl_trscr}, {9, &showbtn}, {10, &fintrain}, {11, &okbtn}, {11, &ok_setbtn}, {12, &resetbtn},
-        {13, &editorbtn}, {14, &set_defbtn}, {15, &updcheck}, {16, &basech}, {17, &advstats}, {18, &hidetr},
-        {19, &auchword}, {20, &chafterlbl}, {21, &blocknotif}, {22, &backtrain}, {23, &showtrs}, {24, &statorph},
-        {25, &remopbase}, {26, &shownpanel}, {27, &reinput}, {28, &ovstatsmod}, {57, &lbl_basename},
-        {77, &tab_plug}, {83, &pluginfo}, {84, &plug_on}, {85, &plug_off}, {88, &lbl_plug_name},
-        {89, &lbl_plug_ver}, {90, &lbl_plug_desc}, {91, &lbl_plug_author}, {92, &load_plug}, {93, &plugs_opt}};
-    const std::pair<int, MenuItem*> menuCaptions[] = {{29, &copytobuf_w}, {29, &copytobuf_t}, {31, &otherb}};
+        {text::kSettingsPage, &tab_set}, {text::kAboutPage, &tab_ab}, {text::kTrainingPage, &tab_tr},
+        {text::kLanguageLabel, &langs}, {text::kWordLabel, &lbl_word}, {text::kAnswerLabel, &lbl_iword},
+        {text::kTranslationLabel, &lbl_tr}, {text::kTranscriptionLabel, &lbl_trscr}, {text::kShowButton, &showbtn},
+        {text::kFinishButton, &fintrain}, {text::kOkButton, &okbtn}, {text::kOkButton, &ok_setbtn},
+        {text::kResetButton, &resetbtn}, {text::kEditorButton, &editorbtn}, {text::kDefaultsButton, &set_defbtn},
+        {text::kUpdateCheckButton, &updcheck}, {text::kChooseBaseButton, &basech},
+        {text::kStatisticsButton, &advstats}, {text::kHidingTimeLabel, &hidetr}, {text::kAutoChangeOption, &auchword},
+        {text::kChangeIntervalLabel, &chafterlbl}, {text::kBlockNoticesOption, &blocknotif},
+        {text::kFromTheEndOption, &backtrain}, {text::kTranscriptionOption, &showtrs},
+        {text::kSpellingStatsOption, &statorph}, {text::kRememberBaseOption, &remopbase},
+        {text::kNoticePanelOption, &shownpanel}, {text::kRepeatInputOption, &reinput},
+        {text::kOverallStatsOption, &ovstatsmod}, {text::kBaseNameRow, &lbl_basename}, {text::kPluginsPage, &tab_plug},
+        {text::kPluginGroup, &pluginfo}, {text::kPluginOnButton, &plug_on}, {text::kPluginOffButton, &plug_off},
+        {text::kPluginNameLabel, &lbl_plug_name}, {text::kPluginVersionLabel, &lbl_plug_ver},
+        {text::kPluginDescriptionLabel, &lbl_plug_desc}, {text::kPluginAuthorLabel, &lbl_plug_author},
+        {text::kGetPluginsButton, &load_plug}, {text::kPluginOptionsButton, &plugs_opt}};
+    const std::pair<int, MenuItem*> menuCaptions[] = {
+        {text::kCopyMenuItem, &copytobuf_w}, {text::kCopyMenuItem, &copytobuf_t}, {text::kOtherBaseMenuItem, &otherb}};
     const std::pair<int, Control*> hints[] = {
-        {33, &showbtn}, {34, &word}, {35, &trword}, {36, &trscr}, {37, &iword}, {38, &fintrain},
-        {39, &resetbtn}, {40, &editorbtn}, {41, &ok_setbtn}, {42, &set_defbtn}, {43, &updcheck}, {44, &basech},
-        {45, &advstats}, {46, &hidetr}, {47, &auchword}, {48, &chafterlbl}, {49, &blocknotif}, {50, &backtrain},
-        {51, &showtrs}, {52, &statorph}, {53, &remopbase}, {54, &shownpanel}, {55, &reinput}, {56, &ovstatsmod}};
+        {text::kShowHint, &showbtn}, {text::kWordHint, &word}, {text::kTranslationHint, &trword},
+        {text::kTranscriptionHint, &trscr}, {text::kAnswerHint, &iword}, {text::kFinishHint, &fintrain},
+        {text::kResetHint, &resetbtn}, {text::kEditorHint, &editorbtn}, {text::kSaveSettingsHint, &ok_setbtn},
+        {text::kDefaultsHint, &set_defbtn}, {text::kUpdateCheckHint, &updcheck}, {text::kChooseBaseHint, &basech},
+        {text::kStatisticsHint, &advstats}, {text::kHidingTimeHint, &hidetr}, {text::kAutoChangeHint, &auchword},
+        {text::kChangeIntervalHint, &chafterlbl}, {text::kBlockNoticesHint, &blocknotif},
+        {text::kFromTheEndHint, &backtrain}, {text::kTranscriptionOptionHint, &showtrs},
+        {text::kSpellingStatsHint, &statorph}, {text::kRememberBaseHint, &remopbase},
+        {text::kNoticePanelHint, &shownpanel}, {text::kRepeatInputHint, &reinput},
+        {text::kOverallStatsHint, &ovstatsmod}};
 
-    for (int id = 1; id < kLanguageTextCount; ++id) {
-        std::u16string text = table.Load(static_cast<uint32_t>(id));
+    for (int id = 1; id < text::kCount; ++id) {
+        const std::u16string text = PackText(table, id);
         if (text.empty()) continue;
-        if (text.size() > kMaxTextUnits) text.resize(kMaxTextUnits);
         KeptTexts[id] = text;
         for (auto [captionId, control] : captions)
             if (captionId == id) control->text = text;
@@ -122,9 +137,13 @@ void Tf_main::AssignLanguageTexts(const StringTable& table) {
     }
 }
 
+std::filesystem::path Tf_main::ChosenPackFile() const {
+    return PackFile(LangsFolder, langch.ItemText());
+}
+
 const std::u16string& Tf_main::LanguageText(int id) const {
     static const std::u16string none;
-    return id > 0 && id < kLanguageTextCount ? KeptTexts[id] : none;
+    return id > 0 && id < text::kCount ? KeptTexts[id] : none;
 }
 
 }  // namespace qrv

@@ -39,15 +39,18 @@ enum class ControlKind {
 
 enum class TextAlign { Left, Centre };
 
-// The plain state of one control; the front end draws it and forwards events.
+// The plain state of one control; the front end draws it and forwards events. A control joins its
+// parent's children when it is made, so a window's controls are its tree and none can be left out.
 struct Control {
     Control(std::string name, ControlKind kind, Control* parent = nullptr);
+    ~Control();
     Control(const Control&) = delete;
     Control& operator=(const Control&) = delete;
 
     std::string name;  // the widget's object name
     ControlKind kind;
     Control* parent;
+    std::vector<Control*> children;  // in the order they were made
 
     std::u16string text;  // caption of a button, label, panel, check box, group box, page; text of an edit
     std::u16string hint;
@@ -79,6 +82,11 @@ struct Control {
     int UpDownPosition();
     std::u16string ItemText() const;      // the selected item, empty when none
 };
+
+void SetFont(Control& control, const char* family, int points);
+
+// The control and everything under it, each parent before its children, siblings in the order made.
+std::vector<Control*> ControlTree(Control& root);
 
 struct MenuItem {
     explicit MenuItem(std::string itemName) : name(std::move(itemName)) {}

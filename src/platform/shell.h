@@ -51,4 +51,23 @@ public:
     virtual void EndProgram() = 0;  // ends at once, no close handler
 };
 
+// A Shell that shows, asks, opens and starts nothing, and is never connected: for measurements and for
+// tests that answer only the few calls they care about.
+class NullShell : public Shell {
+public:
+    void MessageBox(const std::string&, BoxIcon) override {}
+    std::optional<std::u16string> OpenFileDialog(const std::filesystem::path&, const std::u16string&) override {
+        return std::nullopt;
+    }
+    int PopupMenu(const std::vector<std::optional<std::u16string>>&, ScreenPoint) override { return -1; }
+    void ClearClipboard() override {}
+    void SetClipboardText(const std::string&) override {}
+    void OpenUrl(const std::string&) override {}
+    bool StartProgram(const std::filesystem::path&) override { return false; }
+    void Wait(int) override {}
+    bool Connected() override { return false; }
+    HttpResponse HttpGet(const HttpRequest&) override { return {}; }
+    void EndProgram() override {}
+};
+
 }  // namespace qrv

@@ -9,7 +9,7 @@
 #include <chrono>
 #include <thread>
 
-#include "web/http_client.h"
+#include "platform/http_client.h"
 
 extern char** environ;
 

@@ -1,34 +1,19 @@
 #include "stats/stats_form.h"
 
 #include "app/main_form.h"
+#include "i18n/pack_texts.h"
+#include "i18n/text_ids.h"
 #include "platform/ini_file.h"
 #include "platform/pe_strings.h"
 #include "platform/text.h"
 #include "stats/percent.h"
+#include "i18n/text_ids.h"
 
 namespace qrv {
 
 namespace {
 
 constexpr const char* kResultsSection = "Results";
-constexpr int kTitleId = 17;
-constexpr int kSaveId = 67;
-constexpr int kExitId = 68;
-constexpr int kNotRememberedId = 82;
-constexpr size_t kMaxTextUnits = 256;  // what a pack's text may use, as on the main window
-
-void SetTahoma8(Control& control) {
-    control.font.family = "Tahoma";
-    control.font.points = 8;
-}
-
-// A pack's text, cut like the main window's; empty when the pack lacks the id.
-std::u16string PackText(const StringTable& table, int id) {
-    std::u16string text = table.Load(static_cast<uint32_t>(id));
-    if (text.size() > kMaxTextUnits) text.resize(kMaxTextUnits);
-    return text;
-}
-
 void AssignIfPresent(std::u16string& target, std::u16string text) {
     if (!text.empty()) target = std::move(text);
 }
@@ -37,24 +22,24 @@ void AssignIfPresent(std::u16string& target, std::u16string text) {
 
 Tf_stats::Tf_stats(Tf_main& main)
     : main_(main),
-      rows_{{{&lbl_base, &base, 57, "Base name"},
-             {&lbl_time, &time, 58, "Time"},
-             {&lbl_allcount, &allcount, 59, "Words in base"},
-             {&lbl_count, &counter, 60, "Count"},
-             {&lbl_rw, &rightw, 61, "Correct words"},
-             {&lbl_ww, &wrongw, 62, "Incorrect words"},
-             {&lbl_rl, &rightl, 63, "Correct letters"},
-             {&lbl_wl, &wrongl, 64, "Incorrect letters"},
-             {&lbl_wpercent, &wpercent, 65, "Percent of correct words"},
-             {&lbl_lpercent, &lpercent, 66, "Percent of correct letters"}}} {
+      rows_{{{&lbl_base, &base, text::kBaseNameRow, "Base name"},
+             {&lbl_time, &time, text::kTimeRow, "Time"},
+             {&lbl_allcount, &allcount, text::kWordsInBaseRow, "Words in base"},
+             {&lbl_count, &counter, text::kCountRow, "Count"},
+             {&lbl_rw, &rightw, text::kCorrectWordsRow, "Correct words"},
+             {&lbl_ww, &wrongw, text::kIncorrectWordsRow, "Incorrect words"},
+             {&lbl_rl, &rightl, text::kCorrectLettersRow, "Correct letters"},
+             {&lbl_wl, &wrongl, text::kIncorrectLettersRow, "Incorrect letters"},
+             {&lbl_wpercent, &wpercent, text::kWordPercentRow, "Percent of correct words"},
+             {&lbl_lpercent, &lpercent, text::kLetterPercentRow, "Percent of correct letters"}}} {
     f_stats.visible = false;
+    events_.Click(savebtn, [this] { savebtnClick(); });
+    events_.Click(exitbtn, [this] { exitbtnClick(); });
+    events_.Close(f_stats, [this] { FormClose(); });
 }
 
 std::vector<Control*> Tf_stats::AllControls() {
-    std::vector<Control*> all = {&f_stats};
-    for (const Row& row : rows_) all.insert(all.end(), {row.caption, row.value});
-    all.insert(all.end(), {&savebtn, &exitbtn});
-    return all;
+    return ControlTree(f_stats);
 }
 
 void Tf_stats::FormCreate() {
@@ -75,30 +60,29 @@ void Tf_stats::ApplyLayout() {
         const int top = 40 + 30 * n;
         rows_[n].caption->bounds = {10, top, 177, 25};
         rows_[n].value->bounds = {190, top, 97, 25};
-        SetTahoma8(*rows_[n].caption);
-        SetTahoma8(*rows_[n].value);
+        SetFont(*rows_[n].caption, "Tahoma", 8);
+        SetFont(*rows_[n].value, "Tahoma", 8);
     }
     savebtn.bounds = {10, 350, 89, 25};
     exitbtn.bounds = {200, 350, 89, 25};
     for (Control* button : {&savebtn, &exitbtn}) {
         button->tabStop = false;
-        SetTahoma8(*button);
+        SetFont(*button, "Tahoma", 8);
     }
 }
 
 // The pack named by the language list now, read afresh: a choice not yet applied already shows here.
 void Tf_stats::LoadCaptions() {
-    const std::filesystem::path file = main_.LangsFolder.string() + ToStore(main_.langch.ItemText()) + ".dll";
-    if (const auto table = StringTable::FromFile(file)) AssignCaptions(*table);
+    if (const auto table = StringTable::FromFile(main_.ChosenPackFile())) AssignCaptions(*table);
 }
 
 void Tf_stats::AssignCaptions(const StringTable& table) {
     // The title goes through the 8-bit store, as the window's caption did.
-    AssignIfPresent(f_stats.text, FromStore(ToStore(PackText(table, kTitleId))));
+    AssignIfPresent(f_stats.text, FromStore(ToStore(PackText(table, text::kStatisticsButton))));
     for (const Row& row : rows_) AssignIfPresent(row.caption->text, PackText(table, row.textId));
-    AssignIfPresent(savebtn.text, PackText(table, kSaveId));
-    AssignIfPresent(exitbtn.text, PackText(table, kExitId));
-    AssignIfPresent(notRememberedText_, PackText(table, kNotRememberedId));
+    AssignIfPresent(savebtn.text, PackText(table, text::kSaveButton));
+    AssignIfPresent(exitbtn.text, PackText(table, text::kExitButton));
+    AssignIfPresent(notRememberedText_, PackText(table, text::kNotRemembered));
 }
 
 void Tf_stats::FillValues() {
@@ -139,15 +123,9 @@ void Tf_stats::FormClose() {
     LeaveToMainWindow();
 }
 
-bool Tf_stats::SessionStartedAndUnfinished() const {
-    return main_.CurrentIndex != 0 && main_.CurrentIndex != main_.WordCountN();
-}
-
-// The clock goes on only for a session that has started and is not finished, even if a plug-in held it.
 void Tf_stats::LeaveToMainWindow() {
-    main_.Timer7.SetEnabled(SessionStartedAndUnfinished());
     f_stats.visible = false;
-    main_.f_main.visible = true;
+    main_.ReturnFromStatistics();
 }
 
 }  // namespace qrv

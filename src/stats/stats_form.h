@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/controls.h"
+#include "platform/events.h"
 
 namespace qrv {
 
@@ -24,8 +25,9 @@ public:
     void exitbtnClick();
     void FormClose();
 
-    // The window first, then its panels and buttons.
+    // The window first, then its panels and buttons, as declared.
     std::vector<Control*> AllControls();
+    const EventTable& Events() const { return events_; }
 
     Control f_stats{"f_stats", ControlKind::Page};
     Control lbl_base{"lbl_base", ControlKind::Panel, &f_stats};
@@ -64,12 +66,12 @@ private:
     void LoadCaptions();
     void AssignCaptions(const StringTable& table);
     void FillValues();
-    bool SessionStartedAndUnfinished() const;
     void LeaveToMainWindow();
 
     Tf_main& main_;
+    EventTable events_;
     std::array<Row, kRows> rows_;
-    std::u16string notRememberedText_;  // language text 82, kept from the last pack that had it
+    std::u16string notRememberedText_;  // kept from the last pack that had it
 };
 
 }  // namespace qrv

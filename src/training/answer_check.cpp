@@ -2,6 +2,8 @@
 #include "plugins/u_plug_msg.h"
 #include "platform/text.h"
 #include "training/letter_compare.h"
+#include "i18n/text_ids.h"
+#include "training/notice_codes.h"
 
 namespace qrv {
 
@@ -16,10 +18,6 @@ Rgb CellFontColour(LetterColour verdict) {
 }
 
 }  // namespace
-
-int Tf_main::CurrentEntryIndex() const {
-    return backtrain.checked ? BackIndex : CurrentIndex;
-}
 
 void Tf_main::okbtnClick() {
     if (TestMode) return;
@@ -45,16 +43,16 @@ bool Tf_main::iwordKeyPress(char16_t ch) {
 
 void Tf_main::CheckAnswer() {
     if (TestMode) return;  // the test module hears of the answer instead
-    const int entry = CurrentEntryIndex();
+    const int entry = CheckedEntryIndex();
     const std::u16string answer = iword.text;
     const std::u16string translation = Lists.Translation(entry);
     ClearLetterCells();
     if (answer.empty() && !translation.empty()) {
-        ShowNotice(69, 1);
+        ShowNotice(text::kTypeTheAnswerFirst, notice::kBlue);
         iword.SetText(u"");
     }
     if (!answer.empty() && translation.empty()) {
-        ShowNotice(70, 1);
+        ShowNotice(text::kNoTranslation, notice::kBlue);
         iword.SetText(u"");
     }
     if (!iword.text.empty() && !translation.empty()) {
@@ -62,7 +60,7 @@ void Tf_main::CheckAnswer() {
         if (answer == translation) {
             ++Counters.CorrectWords;
             Counters.CorrectLetters += LetterCount(translation);
-            if (!blocknotif.checked) ShowNotice(71, 3);
+            if (!blocknotif.checked) ShowNotice(text::kRightAnswer, notice::kGreen);
             Advance();
         } else {
             CountWrongAnswer(answer, translation);
@@ -79,12 +77,10 @@ void Tf_main::CheckAnswer() {
 
 void Tf_main::CountWrongAnswer(const std::u16string& answer, const std::u16string& translation) {
     ++Counters.IncorrectWords;
-    if (!blocknotif.checked) ShowNotice(72, 2);
+    if (!blocknotif.checked) ShowNotice(text::kWrongAnswer, notice::kRed);
     const LetterVerdict verdict = CompareLetters(answer, translation);
     for (int i = 0; i < kLetterCells; ++i) {
         const LetterCell& cell = verdict.cells[i];
-        ExpectedLetters[i] = cell.expected;
-        TypedLetters[i] = cell.typed;
         Panel(i + 1).text = FromStore(cell.typed);
         Panel(i + 1).font.colour = CellFontColour(cell.colour);
     }

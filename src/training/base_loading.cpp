@@ -6,6 +6,7 @@
 
 #include "app/main_form.h"
 #include "platform/text.h"
+#include "i18n/text_ids.h"
 
 namespace qrv {
 
@@ -56,7 +57,6 @@ void Tf_main::openbase() {
         return;
     }
     basename.text = FromStore(BaseFileName);
-    LastOpenedBase = FromStore(BaseFileName);
     LoadBaseFile();
     ShowFirstEntryOfPass();
     StartFreshSession();
@@ -66,7 +66,7 @@ void Tf_main::openbase() {
 }
 
 void Tf_main::ShowBaseOpenError() {
-    env_.shell.MessageBox(FormatWithName(LanguageText(94), FileNamePart(BaseFileName)), BoxIcon::Error);
+    env_.shell.MessageBox(FormatWithName(LanguageText(text::kCannotOpenBase), FileNamePart(BaseFileName)), BoxIcon::Error);
 }
 
 void Tf_main::LoadBaseFile() {

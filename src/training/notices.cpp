@@ -1,4 +1,5 @@
 #include "app/main_form.h"
+#include "training/notice_codes.h"
 
 namespace qrv {
 
@@ -7,25 +8,25 @@ namespace {
 // Colour and style codes shared by the program's notices and the plug-ins' texts.
 void ApplyColourCode(Font& font, int32_t code) {
     switch (code) {
-        case 0: font.colour = colour::Black; break;
-        case 1: font.colour = colour::Blue; break;
-        case 2: font.colour = colour::Red; break;
-        case 3: font.colour = colour::Green; break;
+        case notice::kBlack: font.colour = colour::Black; break;
+        case notice::kBlue: font.colour = colour::Blue; break;
+        case notice::kRed: font.colour = colour::Red; break;
+        case notice::kGreen: font.colour = colour::Green; break;
         default: break;
     }
 }
 
 void ApplyStyleCode(Font& font, int32_t code) {
-    if (code < 0 || code > 3) return;
-    font.bold = code == 1;
-    font.italic = code == 2;
-    font.underline = code == 3;
+    if (code < notice::kPlain || code > notice::kUnderline) return;
+    font.bold = code == notice::kBold;
+    font.italic = code == notice::kItalic;
+    font.underline = code == notice::kUnderline;
 }
 
 }  // namespace
 
 void Tf_main::ShowNotice(int textId, int32_t colourCode) {
-    ProgramNotice = {LanguageText(textId), colourCode, 0};
+    ProgramNotice = {LanguageText(textId), colourCode, notice::kPlain};
     ShowProgramNotice();
 }
 

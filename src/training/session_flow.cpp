@@ -2,12 +2,26 @@
 #include "plugins/u_plug_msg.h"
 #include "platform/text.h"
 #include "stats/stats_form.h"
+#include "i18n/text_ids.h"
+#include "training/notice_codes.h"
 
 namespace qrv {
+
+// The three "which entry" rules differ on purpose and must stay apart. Going forward all three are the
+// position. Going backward, the checked entry is BackIndex; the shown one is the last entry while the
+// position is 1; the one reported to plug-ins stays the last entry once the position reaches the count.
+int Tf_main::CheckedEntryIndex() const {
+    return backtrain.checked ? BackIndex : CurrentIndex;
+}
 
 int Tf_main::DisplayEntryIndex() const {
     if (!backtrain.checked) return CurrentIndex;
     return CurrentIndex == 1 ? WordCountN() : BackIndex;
+}
+
+int Tf_main::ReportedEntryIndex() const {
+    if (!backtrain.checked) return CurrentIndex;
+    return CurrentIndex == WordCountN() ? WordCountN() : BackIndex;
 }
 
 bool Tf_main::PassDone() const {
@@ -24,8 +38,8 @@ std::u16string Tf_main::ClockText() const {
 
 std::u16string Tf_main::WordTallyText() const {
     const int64_t total = int64_t{Counters.CorrectWords} + Counters.IncorrectWords;
-    return LanguageText(78) + u" " + IntToText(Counters.CorrectWords) + u"   " + LanguageText(79) + u" " +
-           IntToText(Counters.IncorrectWords) + u"   " + LanguageText(80) + u" " + IntToText(total);
+    return LanguageText(text::kRightTally) + u" " + IntToText(Counters.CorrectWords) + u"   " + LanguageText(text::kWrongTally) + u" " +
+           IntToText(Counters.IncorrectWords) + u"   " + LanguageText(text::kTotalTally) + u" " + IntToText(total);
 }
 
 void Tf_main::iwordChange() {
@@ -145,7 +159,7 @@ void Tf_main::fintrainClick() {
     Timer7.SetEnabled(false);
     timer.text = u"0:0:0";
     ClearLetterCells();
-    if (!remopbase.checked) basename.text = LanguageText(32);
+    if (!remopbase.checked) basename.text = LanguageText(text::kNoBaseChosen);
     SwitchControls();
     SendPlugMsg(PM_TRAINING_STOPPED);
 }
@@ -153,7 +167,7 @@ void Tf_main::fintrainClick() {
 void Tf_main::EndOfBase() {
     if (TestMode) return;
     if (!PassDone()) return;
-    ShowNotice(73, 1);
+    ShowNotice(text::kEndOfBase, notice::kBlue);
     Timer7.SetEnabled(false);
     SendPlugMsg(PM_BASE_DONE);
     iword.SetText(u"");
@@ -169,6 +183,12 @@ void Tf_main::copytobuf_wClick() {
 void Tf_main::copytobuf_tClick() {
     env_.shell.ClearClipboard();
     env_.shell.SetClipboardText(ToStore(trword.text));
+}
+
+// The clock goes on only for a session that has started and is not finished, even if a plug-in held it.
+void Tf_main::ReturnFromStatistics() {
+    Timer7.SetEnabled(CurrentIndex != 0 && CurrentIndex != WordCountN());
+    f_main.visible = true;
 }
 
 }  // namespace qrv

@@ -1,6 +1,4 @@
 #pragma once
-#include <QPoint>
-
 #include "app/application.h"
 #include "ui/qt_translations.h"
 #include "ui/stats_window.h"
@@ -28,10 +26,6 @@ public:
 
 private:
     void Run(const std::function<void()>& handler);
-    void ConnectClicks();
-    void ConnectKeys();
-    void ConnectMenus();
-    void PopUpCopyMenu(const Control& panel, const MenuItem& item, void (Tf_main::*handler)(), QPoint point);
     void ApplyFocus();
 
     Tf_main& main_;

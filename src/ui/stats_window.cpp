@@ -4,9 +4,7 @@ namespace qrv {
 
 StatsWindow::StatsWindow(Tf_stats& stats, EventRunner run) : stats_(stats), binder_(std::move(run)) {
     binder_.Build(stats_.AllControls());
-    binder_.OnClick(stats_.savebtn, [this] { stats_.savebtnClick(); });
-    binder_.OnClick(stats_.exitbtn, [this] { stats_.exitbtnClick(); });
-    binder_.OnClose(stats_.f_stats, [this] { stats_.FormClose(); });
+    binder_.Wire(stats_.Events());
 }
 
 QWidget* StatsWindow::Widget() const {

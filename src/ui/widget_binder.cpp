@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
@@ -303,7 +304,12 @@ void WidgetBinder::ConnectUserEvents(Binding& binding) {
         case ControlKind::ListBox:
             connect(static_cast<QListWidget*>(widget), &QListWidget::currentRowChanged, this,
                     [this, &control](int row) {
-                        if (!rendering_) run_([&control, row] { control.itemIndex = row; });
+                        if (rendering_) return;
+                        run_([this, &control, row] {
+                            control.itemIndex = row;
+                            if (auto handler = selectHandlers_.find(&control); handler != selectHandlers_.end())
+                                handler->second();
+                        });
                     });
             break;
         default: break;
@@ -350,6 +356,50 @@ void WidgetBinder::OnContextMenu(Control& control, std::function<void(QPoint)> h
                 const QPoint inWindow = widget->mapTo(widget->window(), point);
                 run_([&handler, inWindow] { handler(inWindow); });
             });
+}
+
+void WidgetBinder::OnMenuItem(Control& control, const MenuItem& item, std::function<void()> handler) {
+    OnContextMenu(control, [this, &control, &item, handler = std::move(handler)](QPoint point) {
+        PopUpMenu(control, item, handler, point);
+    });
+}
+
+// The menu is left open; its item runs the handler as a user event of its own.
+void WidgetBinder::PopUpMenu(const Control& control, const MenuItem& item, const std::function<void()>& handler,
+                             QPoint point) {
+    if (!item.visible) return;
+    QWidget* owner = WidgetOf(control);
+    auto* menu = new QMenu(owner);
+    menu->setObjectName(QString::fromStdString(control.name + "_menu"));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    QAction* action = menu->addAction(QString::fromStdU16String(item.caption));
+    action->setObjectName(QString::fromStdString(item.name));
+    action->setEnabled(item.enabled);
+    connect(action, &QAction::triggered, owner, [this, handler] { run_(handler); });
+    menu->popup(owner->window()->mapToGlobal(point));
+}
+
+void WidgetBinder::OnSelect(Control& list, std::function<void()> handler) {
+    selectHandlers_[&list] = std::move(handler);
+}
+
+void WidgetBinder::Wire(const EventTable& table) {
+    for (const EventBinding& binding : table.Bindings()) {
+        Control& control = *binding.control;
+        switch (binding.kind) {
+            case EventKind::Click: OnClick(control, binding.action); break;
+            case EventKind::Select: OnSelect(control, binding.action); break;
+            case EventKind::KeyDown: OnKeyDown(control, binding.keyDown); break;
+            case EventKind::KeyPress: OnKeyPress(control, binding.keyPress); break;
+            case EventKind::KeyPreview: OnKeyPreview(control, binding.keyPreview); break;
+            case EventKind::ContextMenu:
+                OnContextMenu(control, [handler = binding.contextMenu](QPoint point) { handler({point.x(), point.y()}); });
+                break;
+            case EventKind::MenuItem: OnMenuItem(control, *binding.item, binding.action); break;
+            case EventKind::Close: OnClose(control, binding.action); break;
+            case EventKind::Change: break;  // the model raises it itself when the edit's text is set
+        }
+    }
 }
 
 void WidgetBinder::BindActivePage(Control& pageControl, std::function<int()> current,

@@ -9,6 +9,7 @@
 #include <QPoint>
 
 #include "platform/controls.h"
+#include "platform/events.h"
 
 class QWidget;
 class QEvent;
@@ -37,6 +38,9 @@ public:
     // Copies the whole model into the widgets, changing only what differs.
     void Render();
 
+    // Connects every entry of a window's event table (after Build).
+    void Wire(const EventTable& table);
+
     // A click on a button, check box (after `checked` is updated) or link label.
     void OnClick(Control& control, std::function<void()> handler);
     // A typed character of an edit; false keeps it from the field.
@@ -49,6 +53,10 @@ public:
     void OnClose(Control& window, std::function<void()> handler);
     // A right click; the point is in the client coordinates of the control's window.
     void OnContextMenu(Control& control, std::function<void(QPoint)> handler);
+    // A right click pops a menu of the one item (unless hidden); choosing the item runs the handler.
+    void OnMenuItem(Control& control, const MenuItem& item, std::function<void()> handler);
+    // The user picked a row of a list box (after `itemIndex` is updated).
+    void OnSelect(Control& list, std::function<void()> handler);
     // The current page of a page control: read at each render, and reported when the user changes it.
     void BindActivePage(Control& pageControl, std::function<int()> current, std::function<void(int)> userChanged);
 
@@ -73,6 +81,7 @@ private:
     void RenderItems(Binding& binding);
     void FitScrollContents(Binding& binding);
     void Click(Control& control);
+    void PopUpMenu(const Control& control, const MenuItem& item, const std::function<void()>& handler, QPoint point);
     bool KeyPressEvent(Control& control, QKeyEvent* event);
     bool PreviewKey(QObject* watched, QKeyEvent* event);
     Binding* BindingOf(const QObject* widget);
@@ -88,6 +97,7 @@ private:
     std::map<const Control*, std::function<void(int)>> keyDownHandlers_;
     std::map<const Control*, std::function<bool(int)>> keyPreviewHandlers_;
     std::map<const Control*, std::function<void()>> closeHandlers_;
+    std::map<const Control*, std::function<void()>> selectHandlers_;
     struct ActivePage {
         std::function<int()> current;
         std::function<void(int)> userChanged;

@@ -5,6 +5,7 @@
 #include "stats/stats_form.h"
 #include "web/update_check.h"
 #include "web/web_addresses.h"
+#include "i18n/text_ids.h"
 
 namespace qrv {
 
@@ -38,14 +39,14 @@ void Tf_main::updcheckClick() {
             } else if (!answer.body.empty()) {
                 LatestVersion = VersionFromUpdateFile(answer.body);
                 ShowUpdateMessage(statbar, IsNewerThanThisBuild(LatestVersion)
-                                               ? LanguageText(74) + u" " + FromStore(LatestVersion) + u"."
-                                               : LanguageText(75));
+                                               ? LanguageText(text::kNewBuildAvailable) + u" " + FromStore(LatestVersion) + u"."
+                                               : LanguageText(text::kNewestBuild));
             }
         } catch (const std::exception& error) {
             ShowUpdateMessage(statbar, FromStore(error.what()));
         }
     } else if (!env_.shell.Connected()) {  // asked a second time before giving up
-        ShowUpdateMessage(statbar, LanguageText(76));
+        ShowUpdateMessage(statbar, LanguageText(text::kNoConnection));
     }
     Timer5.Restart(kUpdateMessageMs);
 }
@@ -71,7 +72,7 @@ void Tf_main::editorbtnClick() {
     const std::filesystem::path editor = env_.programFolder / kEditorProgram;
     std::error_code error;
     if (!std::filesystem::is_regular_file(editor, error)) {
-        env_.shell.MessageBox(ToStore(LanguageText(81)), BoxIcon::Error);
+        env_.shell.MessageBox(ToStore(LanguageText(text::kEditorNotFound)), BoxIcon::Error);
         return;
     }
     // An editor that does not start must not leave the user with nothing running.
@@ -83,7 +84,5 @@ void Tf_main::editorbtnClick() {
     ended_ = true;
     env_.shell.EndProgram();
 }
-
-void Tf_main::Timer9Timer() {}
 
 }  // namespace qrv

@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <set>
+
 #include "plugins/u_plug_msg.h"
 #include "platform/ini_file.h"
 #include "support/trainer_fixture.h"
@@ -32,6 +34,25 @@ TEST(Startup, FirstStartWritesEveryKeyAndComesUpWithoutABase) {
     for (Control* c : {&m.iword, &m.resetbtn, &m.okbtn, &m.fintrain, &m.showbtn}) EXPECT_FALSE(c->enabled) << c->name;
     EXPECT_TRUE(f.shell.boxes.empty());
     EXPECT_EQ(f.messages, std::vector<int32_t>{PM_OPTIONS_CHANGED});
+}
+
+// The list the front end builds widgets from is the window's tree: 72 declared controls and 20 letter cells.
+TEST(Startup, ControlListHoldsEveryControlOnceParentsFirst) {
+    TrainerFixture f;
+    f.Start();
+    const std::vector<Control*> all = f.Main().AllControls();
+    EXPECT_EQ(all.size(), 92u);
+    std::set<std::string> names;
+    std::set<const Control*> seen;
+    for (const Control* control : all) {
+        EXPECT_TRUE(names.insert(control->name).second) << control->name;
+        if (control->parent) {
+            EXPECT_TRUE(seen.count(control->parent)) << control->name;
+        }
+        seen.insert(control);
+    }
+    for (const char* name : {"f_main", "plug_desc", "lbl_url", "Panel1", "Panel20", "set_defbtn"})
+        EXPECT_TRUE(names.count(name)) << name;
 }
 
 TEST(Startup, ALonePackIsChosenAndNoErrorGreetsTheFirstStart) {

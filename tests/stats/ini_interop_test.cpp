@@ -13,10 +13,7 @@ class IniInterop : public ::testing::Test {
 protected:
     void SetUp() override {
         if (::access("/usr/bin/python3", X_OK) != 0) GTEST_SKIP() << "no /usr/bin/python3";
-        f.WriteSettings("[QRV Configuration]\r\nLanguage=English\r\nRemembering opened base=0\r\n"
-                        "Automatic word changing=0\r\nRepeat input=0\r\nTraining from the end=0\r\n"
-                        "Overall orphography statistics=1\r\n");
-        f.Start();
+        f.StartQuietly("Overall orphography statistics=1\r\n");
         f.Main().remopbase.checked = true;
         f.OpenThroughDialog(f.WriteBase("été.qrv", {{"one", "[1]", "eins"}, {"two", "[2]", "zwei"}}));
         f.Answer(u"eins");

@@ -14,10 +14,7 @@ protected:
     // option: the line for "Overall orphography statistics", or empty to leave the key out.
     void StartWith(const std::string& option, const std::string& totals = "") {
         if (!totals.empty()) f.WriteFile("ovstats.ini", "[Overall statistics]\r\n" + totals);
-        f.WriteSettings("[QRV Configuration]\r\nLanguage=English\r\nRemembering opened base=0\r\n"
-                        "Automatic word changing=0\r\nRepeat input=0\r\nTraining from the end=0\r\n"
-                        "Blocking notifications=0\r\n" + option);
-        f.Start();
+        f.StartQuietly(option);
     }
     void OpenFourWords() { f.OpenThroughDialog(f.WriteBase("four.qrv", kFour)); }
     int32_t Total(const char* key) {

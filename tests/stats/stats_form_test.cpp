@@ -16,11 +16,7 @@ const std::vector<Entry> kThree = {{"one", "[1]", "eins"}, {"two", "[2]", "zwei"
 class StatsWindow : public ::testing::Test {
 protected:
     void StartWith(const std::string& settings = "") {
-        f.WriteSettings("[QRV Configuration]\r\n" + settings +
-                        "Blocking notifications=0\r\nAutomatic word changing=0\r\nRepeat input=0\r\n"
-                        "Training from the end=0\r\nLanguage=English\r\nOverall orphography statistics=0\r\n"
-                        "Remembering opened base=0\r\n");
-        f.Start();
+        f.StartQuietly(settings + "Overall orphography statistics=0\r\n");
     }
     // remember: the state of "Remembering opened base" on the Settings tab, which the window reads.
     void StartWithBase(bool remember = true, const std::vector<Entry>& entries = kThree) {

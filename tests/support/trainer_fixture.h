@@ -7,6 +7,7 @@
 #include "app/application.h"
 #include "platform/timer.h"
 #include "support/fake_shell.h"
+#include "support/program_folder.h"
 
 namespace qrv::test {
 
@@ -17,11 +18,10 @@ struct Entry {
 // A throw-away program folder with the English pack, a recording shell and a manual clock.
 class TrainerFixture {
 public:
-    TrainerFixture();
-    ~TrainerFixture();
-
-    std::filesystem::path Folder() const { return folder_; }
-    std::filesystem::path WriteFile(const std::string& relative, const std::string& bytes);
+    std::filesystem::path Folder() const { return folder_.path; }
+    std::filesystem::path WriteFile(const std::string& relative, const std::string& bytes) {
+        return folder_.WriteFile(relative, bytes);
+    }
     std::string ReadFile(const std::string& relative) const;
     std::filesystem::path WriteBase(const std::string& name, const std::vector<Entry>& entries);
     void WriteSettings(const std::string& text) { WriteFile("settings.ini", text); }
@@ -29,6 +29,8 @@ public:
 
     // Creates the program objects and runs start-up.
     Application& Start();
+    // Start-up with QuietSettings(overrides) as settings.ini.
+    Application& StartQuietly(const std::string& overrides = "");
     Tf_main& Main() { return app_->main; }
     Tf_stats& Stats() { return app_->stats; }
 
@@ -44,9 +46,14 @@ public:
     std::vector<TrOptions> trOptions;
 
 private:
-    std::filesystem::path folder_;
-    std::unique_ptr<Application> app_;
+    ProgramFolder folder_;
+    std::unique_ptr<Application> app_;  // made last, so it goes before the folder
 };
+
+// A settings.ini that keeps the options out of the way: English, no remembered base, no automatic
+// changing, no repeated input, forward training, notices not blocked. The overrides are "Key=value\r\n"
+// lines of the same section; they go first, since the first key of a name wins.
+std::string QuietSettings(const std::string& overrides = "");
 
 // The English pack's text of an id, read from the built pack.
 std::u16string EnglishText(int id);

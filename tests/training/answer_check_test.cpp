@@ -11,10 +11,7 @@ const std::vector<Entry> kHausBase = {{"house", "[haʊs]", "Haus"}, {"tree", "[t
 
 // Settings that keep the options out of the way; a test adds the ones it is about.
 void StartWithBase(TrainerFixture& f, const std::vector<Entry>& entries, const std::string& settings = "") {
-    f.WriteSettings("[QRV Configuration]\r\n" + settings +
-                    "Blocking notifications=0\r\nRemembering opened base=0\r\nAutomatic word changing=0\r\n"
-                    "Repeat input=0\r\nTraining from the end=0\r\nLanguage=English\r\n");
-    f.Start();
+    f.StartQuietly(settings);
     f.OpenThroughDialog(f.WriteBase("base.qrv", entries));
     f.messages.clear();
     f.trInfos.clear();

@@ -11,10 +11,7 @@ const std::vector<Entry> kThree = {{"one", "[wʌn]", "eins"}, {"two", "[tuː]", 
 class SessionFlow : public ::testing::Test {
 protected:
     void StartWith(const std::string& settings = "", const std::vector<Entry>& entries = kThree) {
-        f.WriteSettings("[QRV Configuration]\r\n" + settings +
-                        "Blocking notifications=0\r\nRemembering opened base=0\r\nAutomatic word changing=0\r\n"
-                        "Repeat input=0\r\nTraining from the end=0\r\nLanguage=English\r\nHiding translation time=10\r\n");
-        f.Start();
+        f.StartQuietly(settings + "Hiding translation time=10\r\n");
         base = f.WriteBase("three.qrv", entries);
         f.OpenThroughDialog(base);
         f.messages.clear();

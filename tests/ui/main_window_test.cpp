@@ -18,7 +18,7 @@
 
 #include "platform/text.h"
 #include "support/fake_shell.h"
-#include "ui/program_folder.h"
+#include "support/program_folder.h"
 
 namespace qrv {
 namespace {

@@ -12,7 +12,7 @@
 #include "app/application.h"
 #include "support/fake_shell.h"
 #include "ui/main_window.h"
-#include "ui/program_folder.h"
+#include "support/program_folder.h"
 
 namespace qrv {
 namespace {

@@ -134,6 +134,8 @@ TEST_F(WidgetBinderTest, LinkLabelClickRunsItsHandler) {
 }
 
 TEST_F(WidgetBinderTest, UserChoicesWriteTheModelAndRenderedOnesDoNot) {
+    std::vector<int> selectedWhenPicked;
+    binder.OnSelect(list, [this, &selectedWhenPicked] { selectedWhenPicked.push_back(list.itemIndex); });
     list.itemIndex = 1;
     binder.Render();
     auto* listWidget = Widget<QListWidget>(list);
@@ -143,6 +145,7 @@ TEST_F(WidgetBinderTest, UserChoicesWriteTheModelAndRenderedOnesDoNot) {
     const QRect third = listWidget->visualItemRect(listWidget->item(2));
     QTest::mouseClick(listWidget->viewport(), Qt::LeftButton, {}, third.center());
     EXPECT_EQ(list.itemIndex, 2);
+    EXPECT_EQ(selectedWhenPicked, std::vector<int>{2});
 
     bool checkedWhenClicked = false;
     binder.OnClick(box, [this, &checkedWhenClicked] { checkedWhenClicked = box.checked; });

@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "support/http_test_server.h"
-#include "web/http_client.h"
+#include "platform/http_client.h"
 #include "web/update_check.h"
 
 namespace qrv::test {

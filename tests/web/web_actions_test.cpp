@@ -2,25 +2,19 @@
 
 #include <unistd.h>
 
-#include "plugins/u_plug_msg.h"
-#include "platform/system_shell.h"
+#include "platform/http_client.h"
 #include "platform/text.h"
+#include "plugins/u_plug_msg.h"
 #include "support/http_test_server.h"
 #include "support/trainer_fixture.h"
-#include "web/http_client.h"
 #include "web/update_check.h"
 
 namespace qrv::test {
 namespace {
 
-const std::string kSettings = "[QRV Configuration]\r\nLanguage=English\r\nRemembering opened base=0\r\n";
-
 class WebActions : public ::testing::Test {
 protected:
-    void StartWith(const std::string& extra = "") {
-        f.WriteSettings(kSettings + extra);
-        f.Start();
-    }
+    void StartWith() { f.StartQuietly(); }
     Tf_main& m() { return f.Main(); }
     std::u16string& Message() { return m().statbar.panels.at(1); }
     TrainerFixture f;
@@ -89,19 +83,12 @@ INSTANTIATE_TEST_SUITE_P(
                    [] { return HttpTestServer::Ok("version:27\n" + std::string(10 << 20, '7')); }, 74, "27"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// The program's own shell for the network; the rest is answered here.
-class LoopbackShell : public SystemShell {
+// The system shell's HTTP GET (libcurl); the rest is answered here.
+class LoopbackShell : public NullShell {
 public:
     void MessageBox(const std::string& text, BoxIcon) override { boxes.push_back(text); }
-    std::optional<std::u16string> OpenFileDialog(const std::filesystem::path&, const std::u16string&) override {
-        return std::nullopt;
-    }
-    int PopupMenu(const std::vector<std::optional<std::u16string>>&, ScreenPoint) override { return -1; }
-    void ClearClipboard() override {}
-    void SetClipboardText(const std::string&) override {}
-    void OpenUrl(const std::string&) override {}
     bool Connected() override { return true; }  // a test machine may have the loopback alone
-    void EndProgram() override {}
+    HttpResponse HttpGet(const HttpRequest& request) override { return CurlHttpGet(request); }
 
     std::vector<std::string> boxes;
 };
@@ -109,7 +96,7 @@ public:
 TEST(UpdateCheckThroughTheSystemShell, AsksTheConfiguredServer) {
     HttpTestServer server({HttpTestServer::Ok("version:27\nmore\n")});
     TrainerFixture f;
-    f.WriteSettings(kSettings + "[Web]\r\nUpdate server=" + server.Host() + "\r\n");
+    f.WriteSettings(QuietSettings() + "[Web]\r\nUpdate server=" + server.Host() + "\r\n");
     LoopbackShell shell;
     ManualClock clock;
     Application app(ProgramEnvironment{f.Folder(), shell, clock});
@@ -186,7 +173,7 @@ TEST_F(WebActions, LinksOpenTheDefaultOrConfiguredSite) {
     };
     for (const auto& c : cases) {
         TrainerFixture site;
-        site.WriteSettings(kSettings + c.web);
+        site.WriteSettings(QuietSettings() + c.web);
         site.Start();
         EXPECT_EQ(site.Main().lbl_url.text, FromStore(c.home));
         site.Main().lbl_urlClick();

@@ -9,7 +9,7 @@ void Tf_main::SendPlugMsg(int32_t code) {
 
 TrInfo Tf_main::BuildTrInfo() const {
     const int n = WordCountN();
-    const int entry = !backtrain.checked ? CurrentIndex : (CurrentIndex == n ? n : BackIndex);
+    const int entry = ReportedEntryIndex();
     TrInfo info;
     info.baseName = FromStore(FileNamePart(BaseFileName));
     info.basePath = FromStore(BaseFileName);
@@ -41,5 +41,7 @@ void Tf_main::SendTrOptionstoPlug() {
     options.statistics = !statorph.checked;
     Plugins.SendTrOptions(options);
 }
+
+void Tf_main::Timer9Timer() {}
 
 }  // namespace qrv

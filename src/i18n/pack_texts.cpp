@@ -1,0 +1,23 @@
+#include "i18n/pack_texts.h"
+
+#include "platform/text.h"
+
+namespace qrv {
+
+namespace {
+
+constexpr size_t kMaxTextUnits = 256;
+
+}  // namespace
+
+std::filesystem::path PackFile(const std::filesystem::path& langsFolder, const std::u16string& language) {
+    return langsFolder.string() + ToStore(language) + ".dll";
+}
+
+std::u16string PackText(const StringTable& table, int id) {
+    std::u16string text = table.Load(static_cast<uint32_t>(id));
+    if (text.size() > kMaxTextUnits) text.resize(kMaxTextUnits);
+    return text;
+}
+
+}  // namespace qrv

@@ -1,0 +1,15 @@
+#pragma once
+#include <filesystem>
+#include <string>
+
+#include "platform/pe_strings.h"
+
+namespace qrv {
+
+// The pack file of a language as the language list names it; the folder path ends with a separator.
+std::filesystem::path PackFile(const std::filesystem::path& langsFolder, const std::u16string& language);
+
+// A pack's text of an id, cut to what a control is given of one text; empty when the pack lacks the id.
+std::u16string PackText(const StringTable& table, int id);
+
+}  // namespace qrv

@@ -1,0 +1,112 @@
+#pragma once
+
+// The ids of the language texts, as the packs number them (langs/English.rc shows each text).
+namespace qrv::text {
+
+// Page and control captions
+inline constexpr int kSettingsPage = 1;
+inline constexpr int kAboutPage = 2;
+inline constexpr int kTrainingPage = 3;
+inline constexpr int kLanguageLabel = 4;
+inline constexpr int kWordLabel = 5;
+inline constexpr int kAnswerLabel = 6;
+inline constexpr int kTranslationLabel = 7;
+inline constexpr int kTranscriptionLabel = 8;
+inline constexpr int kShowButton = 9;
+inline constexpr int kFinishButton = 10;
+inline constexpr int kOkButton = 11;
+inline constexpr int kResetButton = 12;
+inline constexpr int kEditorButton = 13;
+inline constexpr int kDefaultsButton = 14;
+inline constexpr int kUpdateCheckButton = 15;
+inline constexpr int kChooseBaseButton = 16;
+inline constexpr int kStatisticsButton = 17;  // also the statistics window's title
+inline constexpr int kHidingTimeLabel = 18;
+inline constexpr int kAutoChangeOption = 19;
+inline constexpr int kChangeIntervalLabel = 20;
+inline constexpr int kBlockNoticesOption = 21;
+inline constexpr int kFromTheEndOption = 22;
+inline constexpr int kTranscriptionOption = 23;
+inline constexpr int kSpellingStatsOption = 24;
+inline constexpr int kRememberBaseOption = 25;
+inline constexpr int kNoticePanelOption = 26;
+inline constexpr int kRepeatInputOption = 27;
+inline constexpr int kOverallStatsOption = 28;
+inline constexpr int kCopyMenuItem = 29;
+inline constexpr int kOtherBaseMenuItem = 31;
+inline constexpr int kNoBaseChosen = 32;
+
+// Hints
+inline constexpr int kShowHint = 33;
+inline constexpr int kWordHint = 34;
+inline constexpr int kTranslationHint = 35;
+inline constexpr int kTranscriptionHint = 36;
+inline constexpr int kAnswerHint = 37;
+inline constexpr int kFinishHint = 38;
+inline constexpr int kResetHint = 39;
+inline constexpr int kEditorHint = 40;
+inline constexpr int kSaveSettingsHint = 41;
+inline constexpr int kDefaultsHint = 42;
+inline constexpr int kUpdateCheckHint = 43;
+inline constexpr int kChooseBaseHint = 44;
+inline constexpr int kStatisticsHint = 45;
+inline constexpr int kHidingTimeHint = 46;
+inline constexpr int kAutoChangeHint = 47;
+inline constexpr int kChangeIntervalHint = 48;
+inline constexpr int kBlockNoticesHint = 49;
+inline constexpr int kFromTheEndHint = 50;
+inline constexpr int kTranscriptionOptionHint = 51;
+inline constexpr int kSpellingStatsHint = 52;
+inline constexpr int kRememberBaseHint = 53;
+inline constexpr int kNoticePanelHint = 54;
+inline constexpr int kRepeatInputHint = 55;
+inline constexpr int kOverallStatsHint = 56;
+
+// The statistics window's rows and buttons (57 is also the Settings page's base name label)
+inline constexpr int kBaseNameRow = 57;
+inline constexpr int kTimeRow = 58;
+inline constexpr int kWordsInBaseRow = 59;
+inline constexpr int kCountRow = 60;
+inline constexpr int kCorrectWordsRow = 61;
+inline constexpr int kIncorrectWordsRow = 62;
+inline constexpr int kCorrectLettersRow = 63;
+inline constexpr int kIncorrectLettersRow = 64;
+inline constexpr int kWordPercentRow = 65;
+inline constexpr int kLetterPercentRow = 66;
+inline constexpr int kSaveButton = 67;
+inline constexpr int kExitButton = 68;
+
+// Notices and messages
+inline constexpr int kTypeTheAnswerFirst = 69;
+inline constexpr int kNoTranslation = 70;
+inline constexpr int kRightAnswer = 71;
+inline constexpr int kWrongAnswer = 72;
+inline constexpr int kEndOfBase = 73;
+inline constexpr int kNewBuildAvailable = 74;
+inline constexpr int kNewestBuild = 75;
+inline constexpr int kNoConnection = 76;
+inline constexpr int kPluginsPage = 77;
+inline constexpr int kRightTally = 78;
+inline constexpr int kWrongTally = 79;
+inline constexpr int kTotalTally = 80;
+inline constexpr int kEditorNotFound = 81;
+inline constexpr int kNotRemembered = 82;
+
+// The Plug-ins page
+inline constexpr int kPluginGroup = 83;
+inline constexpr int kPluginOnButton = 84;
+inline constexpr int kPluginOffButton = 85;
+inline constexpr int kPluginOnMark = 86;
+inline constexpr int kPluginOffMark = 87;
+inline constexpr int kPluginNameLabel = 88;
+inline constexpr int kPluginVersionLabel = 89;
+inline constexpr int kPluginDescriptionLabel = 90;
+inline constexpr int kPluginAuthorLabel = 91;
+inline constexpr int kGetPluginsButton = 92;
+inline constexpr int kPluginOptionsButton = 93;
+
+inline constexpr int kCannotOpenBase = 94;  // "%s" stands for the base's file name
+
+inline constexpr int kCount = 95;  // one past the last id the program reads
+
+}  // namespace qrv::text

@@ -1,0 +1,25 @@
+#pragma once
+#include <filesystem>
+#include <string>
+
+namespace qrv::test {
+
+// A throw-away program folder holding Langs/ with the English pack and an empty Bases/; it goes with
+// everything in it, even after a test took the permissions away.
+class ProgramFolder {
+public:
+    ProgramFolder();  // throws when no folder can be made or the pack is not built
+    ~ProgramFolder();
+    ProgramFolder(const ProgramFolder&) = delete;
+    ProgramFolder& operator=(const ProgramFolder&) = delete;
+
+    std::filesystem::path WriteFile(const std::string& relative, const std::string& bytes) const;
+    std::filesystem::path WriteBase(const std::string& name, const std::string& bytes) const;  // into Bases/
+
+    const std::filesystem::path path;
+};
+
+// The English pack of the build's program folder.
+std::filesystem::path EnglishPack();
+
+}  // namespace qrv::test
