@@ -6,7 +6,8 @@ packages=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libcurl4-opens
           fonts-liberation2 qt6-translations-l10n)
 if [[ $kind == test ]]; then
   packages+=(libgtest-dev libgmock-dev googletest libbenchmark-dev gcc-multilib g++-multilib
-             binutils-mingw-w64-i686 python3 python3-pefile clang libclang-rt-14-dev)
+             binutils-mingw-w64-i686 python3 python3-pefile clang libclang-rt-14-dev
+             dpkg-dev file lintian desktop-file-utils appstream shared-mime-info)
 fi
 missing=()
 for p in "${packages[@]}"; do

@@ -24,6 +24,7 @@ constexpr const char16_t* kAboutText =
 }  // namespace
 
 Tf_main::Tf_main(ProgramEnvironment environment) : env_(std::move(environment)) {
+    ShowBuiltInEnglish();
     WireEvents();
     AttachTimers();
 }

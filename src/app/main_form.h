@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -126,8 +127,9 @@ public:
     // ---- Language packs: i18n/language_packs.cpp ----
     void ScanLanguages();
     void LoadLanguage();
-    const std::u16string& LanguageText(int id) const;  // ids: i18n/text_ids.h
-    std::filesystem::path ChosenPackFile() const;      // the pack the language list names now
+    // Ids from 100 up that the loaded pack lacks read as the built-in English (ids: i18n/text_ids.h).
+    std::u16string LanguageText(int id) const;
+    std::filesystem::path ChosenPackFile() const;  // the pack the language list names now
 
     // ---- Overall statistics: stats/overall_stats.cpp ----
     void Timer8Timer();
@@ -163,6 +165,7 @@ public:
     std::filesystem::path LangsFolder;
     std::u16string LanguageName;
     std::array<std::u16string, text::kCount> KeptTexts;
+    std::map<int, std::u16string> LaterTexts;  // ids from text::kFirstLater up that the loaded pack holds
     std::unique_ptr<IniFile> OverallStatsIni;
     std::array<int32_t, 5> OverallBaseline{};  // the totals without the figures of the session under way
     SessionCounters OverallCounted;             // the part of the session's counters already in the baseline
@@ -188,7 +191,8 @@ private:
     bool NumericKeyPress(char16_t ch, Control& upDown, const char* key);
     // training/base_loading.cpp
     void ShowBaseOpenError();
-    void LoadBaseFile();
+    std::optional<std::string> ReadBaseBytes();  // nullopt: refused, and the user was told
+    void LoadBaseFile(const std::string& data);
     void ShowFirstEntryOfPass();
     void StartFreshSession();
     // training/answer_check.cpp
@@ -222,7 +226,9 @@ private:
     void CountOverallPass();
     std::array<int32_t, 5> OverallTotals() const;
     // i18n/language_packs.cpp
-    void AssignLanguageTexts(const StringTable& table);
+    void ShowBuiltInEnglish();
+    void AssignLanguageTexts(const std::function<std::u16string(int)>& textOf);
+    void AssignLaterTexts(const StringTable& table);
 
     ProgramEnvironment env_;
     EventTable events_;

@@ -2,6 +2,7 @@
 #include "app/settings_keys.h"
 #include "plugins/u_plug_msg.h"
 #include "platform/text.h"
+#include "i18n/pack_texts.h"
 #include "i18n/text_ids.h"
 
 namespace qrv {
@@ -21,8 +22,7 @@ int32_t FieldAsInteger(const Control& field) {
 // is told once instead of at every write.
 void Tf_main::HoldSettingsInMemory() {
     SettingsIni->HoldInMemory();
-    env_.shell.MessageBox("Settings cannot be saved: the folder " + env_.programFolder.string() +
-                              " cannot be written to. They hold until the program is closed.",
+    env_.shell.MessageBox(WithName(LanguageText(text::kSettingsNotSaved), env_.programFolder.string()),
                           BoxIcon::Warning);
 }
 

@@ -7,6 +7,7 @@
 #include "app/settings_keys.h"
 #include "i18n/pack_texts.h"
 #include "i18n/text_ids.h"
+#include "i18n/builtin_texts.h"
 #include "platform/pe_strings.h"
 #include "platform/text.h"
 
@@ -89,10 +90,17 @@ void Tf_main::LoadLanguage() {
     const auto table = StringTable::FromFile(file);
     if (!table) return;
     LanguageName = langch.ItemText();
-    AssignLanguageTexts(*table);
+    AssignLanguageTexts([&table](int id) { return PackText(*table, id); });
+    AssignLaterTexts(*table);
 }
 
-void Tf_main::AssignLanguageTexts(const StringTable& table) {
+// Until a pack loads, and for every text a pack lacks, the window speaks the built-in English: a missing,
+// mistyped or broken pack never leaves blank buttons or an empty message.
+void Tf_main::ShowBuiltInEnglish() {
+    AssignLanguageTexts([](int id) { return std::u16string(BuiltInEnglishText(id)); });
+}
+
+void Tf_main::AssignLanguageTexts(const std::function<std::u16string(int)>& textOf) {
     const std::pair<int, Control*> captions[] = {
         {text::kSettingsPage, &tab_set}, {text::kAboutPage, &tab_ab}, {text::kTrainingPage, &tab_tr},
         {text::kLanguageLabel, &langs}, {text::kWordLabel, &lbl_word}, {text::kAnswerLabel, &lbl_iword},
@@ -125,7 +133,7 @@ void Tf_main::AssignLanguageTexts(const StringTable& table) {
         {text::kOverallStatsHint, &ovstatsmod}};
 
     for (int id = 1; id < text::kCount; ++id) {
-        const std::u16string text = PackText(table, id);
+        const std::u16string text = textOf(id);
         if (text.empty()) continue;
         KeptTexts[id] = text;
         for (auto [captionId, control] : captions)
@@ -141,9 +149,21 @@ std::filesystem::path Tf_main::ChosenPackFile() const {
     return PackFile(LangsFolder, langch.ItemText());
 }
 
-const std::u16string& Tf_main::LanguageText(int id) const {
-    static const std::u16string none;
-    return id > 0 && id < text::kCount ? KeptTexts[id] : none;
+std::u16string Tf_main::LanguageText(int id) const {
+    if (id > 0 && id < text::kCount) return KeptTexts[id];
+    if (id < text::kFirstLater) return {};
+    const auto loaded = LaterTexts.find(id);
+    return loaded != LaterTexts.end() ? loaded->second : std::u16string(BuiltInEnglishText(id));
+}
+
+// Unlike the first texts, these follow the pack just loaded: one that lacks them gets the built-in English.
+void Tf_main::AssignLaterTexts(const StringTable& table) {
+    LaterTexts.clear();
+    for (const BuiltInText& builtIn : BuiltInEnglishTexts()) {
+        if (builtIn.id < text::kFirstLater) continue;
+        std::u16string text = PackText(table, builtIn.id);
+        if (!text.empty()) LaterTexts[builtIn.id] = std::move(text);
+    }
 }
 
 }  // namespace qrv

@@ -107,6 +107,15 @@ inline constexpr int kPluginOptionsButton = 93;
 
 inline constexpr int kCannotOpenBase = 94;  // "%s" stands for the base's file name
 
-inline constexpr int kCount = 95;  // one past the last id the program reads
+inline constexpr int kCount = 95;  // one past the last id of the first packs
+
+// Texts added after the first packs: a pack without them gets the built-in English
+inline constexpr int kFirstLater = 100;
+inline constexpr int kBaseNotAFile = 100;
+inline constexpr int kBaseTooLarge = 101;
+inline constexpr int kNotAWordBase = 102;
+inline constexpr int kLongBaseCut = 103;
+inline constexpr int kCannotStartEditor = 104;    // "%s" stands for the editor's path
+inline constexpr int kSettingsNotSaved = 105;     // "%s" stands for the program folder
 
 }  // namespace qrv::text

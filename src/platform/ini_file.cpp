@@ -1,11 +1,13 @@
 #include "platform/ini_file.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <random>
 #include <vector>
 
@@ -15,7 +17,9 @@
 // - "[name]" starts a section (text after the last ']' is ignored); ';' lines are comments; a line
 //   without '=' is no key; names match ignoring ASCII case; the first section and the first key of a
 //   name win;
-// - a value in a matching pair of quotes loses them; values are cut to 2047 bytes;
+// - a value in a matching pair of quotes loses them; values are cut to 2047 bytes; so a value that would
+//   lose blanks or quotes on reading is written inside a pair of double quotes;
+// - a key that would read as something else (empty, holding '=', starting with ';' or '[') is refused;
 // - a write changes only its own line, adds a key after the last non-blank line of its section and a
 //   section at the end of the file; new lines end in CR LF.
 
@@ -177,10 +181,19 @@ std::string_view CutToMaxLength(std::string_view value) {
 
 // --- Editing ---
 
+// Reading trims blanks and takes off one pair of quotes; a value that would lose either goes inside a
+// pair of double quotes, which reading takes off again (as the Windows functions do).
+std::string StoredValue(std::string_view value) {
+    const bool trimmed = !value.empty() && (IsIniBlank(value.front()) || IsIniBlank(value.back()));
+    const bool unquoted = Unquote(value).size() != value.size();
+    if (!trimmed && !unquoted) return std::string(value);
+    return "\"" + std::string(value) + "\"";
+}
+
 std::string KeyLine(std::string_view key, std::string_view value) {
     std::string line(key);
     line += '=';
-    line += value;
+    line += StoredValue(value);
     return line;
 }
 
@@ -200,7 +213,7 @@ std::optional<std::string> WithValue(std::string_view bytes, std::string_view se
     std::string result(bytes);
     if (found.key) {
         const IniLine& line = lines[*found.key];
-        if (line.value == value) return std::nullopt;
+        if (Unquote(line.value) == value) return std::nullopt;
         result.replace(line.begin, line.textEnd - line.begin, KeyLine(line.name, value));
         return result;
     }
@@ -252,6 +265,7 @@ enum class FileState { Missing, Unreadable, Loaded };
 
 struct LoadedFile {
     FileState state = FileState::Missing;
+    int error = 0;  // why it is unreadable
     std::string bytes;
     struct stat info {};
 };
@@ -269,17 +283,30 @@ bool ReadAll(int fd, std::string& bytes) {
     }
 }
 
+// 0 when there is no errno for it.
+int WhyNotRegular(const struct stat& info) {
+    return S_ISDIR(info.st_mode) ? EISDIR : 0;
+}
+
 LoadedFile LoadFile(const fs::path& file) {
     LoadedFile loaded;
     // O_NONBLOCK: a FIFO under the file's name must not hang the program.
     FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
     if (!fd.Valid()) {
+        loaded.error = errno;
         loaded.state = errno == ENOENT ? FileState::Missing : FileState::Unreadable;
         return loaded;
     }
-    const bool readable = ::fstat(fd.Get(), &loaded.info) == 0 && S_ISREG(loaded.info.st_mode) &&
-                          ReadAll(fd.Get(), loaded.bytes);
-    loaded.state = readable ? FileState::Loaded : FileState::Unreadable;
+    loaded.state = FileState::Unreadable;
+    if (::fstat(fd.Get(), &loaded.info) != 0) {
+        loaded.error = errno;
+    } else if (!S_ISREG(loaded.info.st_mode)) {
+        loaded.error = WhyNotRegular(loaded.info);
+    } else if (!ReadAll(fd.Get(), loaded.bytes)) {
+        loaded.error = errno;
+    } else {
+        loaded.state = FileState::Loaded;
+    }
     return loaded;
 }
 
@@ -295,66 +322,143 @@ fs::path FolderOf(const fs::path& file) {
     return file.has_parent_path() ? file.parent_path() : fs::path(".");
 }
 
+// Temporary files are ".<name>.<8 hex digits>.tmp" beside the file they replace.
+constexpr size_t kTempDigits = 8;
+constexpr std::string_view kTempSuffix = ".tmp";
+
+std::string TempPrefix(const fs::path& target) {
+    return "." + target.filename().string() + ".";
+}
+
+bool IsTempNameOf(std::string_view name, const std::string& prefix) {
+    if (name.size() != prefix.size() + kTempDigits + kTempSuffix.size()) return false;
+    if (!name.starts_with(prefix) || !name.ends_with(kTempSuffix)) return false;
+    const std::string_view digits = name.substr(prefix.size(), kTempDigits);
+    return std::all_of(digits.begin(), digits.end(),
+                       [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+}
+
 std::string RandomSuffix() {
     thread_local std::mt19937 generator{std::random_device{}()};
     static constexpr char kDigits[] = "0123456789abcdef";
-    std::string suffix(8, '0');
+    std::string suffix(kTempDigits, '0');
     for (char& c : suffix) c = kDigits[generator() % 16];
     return suffix;
 }
 
-// A new file next to the target, removed again unless it was renamed over the target.
+// A writer holds a lock on its temporary file while the file has a name; the lock dies with the writer,
+// so a temporary file nobody holds is the leftover of a killed write.
+bool LockedByALiveWriter(int fd) {
+    return ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+}
+
+void RemoveIfAbandoned(const fs::path& candidate) {
+    FileDescriptor fd(::open(candidate.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY));
+    struct stat info {};
+    if (!fd.Valid() || ::fstat(fd.Get(), &info) != 0 || !S_ISREG(info.st_mode)) return;
+    if (!LockedByALiveWriter(fd.Get())) ::unlink(candidate.c_str());
+}
+
+// Leftovers of writes that were killed between naming their file and the rename (or, where the file
+// system cannot create unnamed files, at any time during the write).
+void RemoveAbandonedTempFiles(const fs::path& target) {
+    const std::string prefix = TempPrefix(target);
+    std::error_code error;
+    for (fs::directory_iterator it(FolderOf(target), error), end; !error && it != end; it.increment(error)) {
+        if (IsTempNameOf(it->path().filename().string(), prefix)) RemoveIfAbandoned(it->path());
+    }
+}
+
+// The new content beside the target, renamed over it in the end. It is created without a name where the
+// file system allows (O_TMPFILE), so a kill while it is written leaves nothing; it is named only for the
+// rename, locked all along so that the next write can tell a dead writer's file from a live one's.
 class TempFile {
 public:
-    explicit TempFile(const fs::path& target) {
-        const std::string base = "." + target.filename().string() + ".";
-        for (int attempt = 0; attempt < 16 && !fd_.Valid(); ++attempt) {
-            path_ = FolderOf(target) / (base + RandomSuffix() + ".tmp");
-            // Mode 0666 so that a new file gets the usual permissions under the umask.
-            fd_.Reset(::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
-            if (!fd_.Valid() && errno != EEXIST) break;
-        }
-        created_ = fd_.Valid();
+    explicit TempFile(const fs::path& target) : folder_(FolderOf(target)), prefix_(TempPrefix(target)) {
+        // Mode 0666 so that a new file gets the usual permissions under the umask.
+        fd_.Reset(::open(folder_.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666));
+        if (!fd_.Valid()) CreateNamed();
+        if (!fd_.Valid() || ::flock(fd_.Get(), LOCK_EX) != 0) Fail();
     }
     TempFile(const TempFile&) = delete;
     TempFile& operator=(const TempFile&) = delete;
     ~TempFile() {
-        fd_.Close();
-        if (created_ && !renamed_) ::unlink(path_.c_str());
+        if (!path_.empty() && !renamed_) ::unlink(path_.c_str());
     }
 
-    bool Created() const { return created_; }
+    // The errno of the step that failed; 0 while all went well.
+    int Error() const { return error_; }
 
     bool Write(std::string_view bytes) {
-        while (!bytes.empty()) {
+        while (!bytes.empty() && !error_) {
             const ssize_t written = ::write(fd_.Get(), bytes.data(), bytes.size());
             if (written > 0) {
                 bytes.remove_prefix(static_cast<size_t>(written));
-            } else if (written == 0 || errno != EINTR) {
-                return false;
+            } else if (written == 0) {
+                error_ = EIO;
+            } else if (errno != EINTR) {
+                Fail();
             }
         }
-        return true;
+        return !error_;
     }
 
     // Owner first: changing the owner may clear mode bits.
     bool TakeOwnerAndMode(const struct stat& original) {
         [[maybe_unused]] const bool ownerKept = ::fchown(fd_.Get(), original.st_uid, original.st_gid) == 0;
-        return ::fchmod(fd_.Get(), original.st_mode & 07777) == 0;
+        return Check(::fchmod(fd_.Get(), original.st_mode & 07777) == 0);
     }
 
-    bool SyncAndClose() { return ::fsync(fd_.Get()) == 0 && fd_.Close(); }
+    bool Sync() { return Check(::fsync(fd_.Get()) == 0); }
 
     bool RenameOver(const fs::path& target) {
-        renamed_ = ::rename(path_.c_str(), target.c_str()) == 0;
+        if (path_.empty() && !GiveName()) return false;
+        renamed_ = Check(::rename(path_.c_str(), target.c_str()) == 0);
         return renamed_;
     }
 
+    // Closing only after the rename keeps the lock until the name is gone.
+    bool Close() { return Check(fd_.Close()); }
+
 private:
+    bool Check(bool ok) {
+        if (!ok && !error_) Fail();
+        return ok;
+    }
+    void Fail() { error_ = errno ? errno : EIO; }
+
+    // Where the file system cannot create a file without a name.
+    void CreateNamed() {
+        for (int attempt = 0; attempt < 16 && !fd_.Valid(); ++attempt) {
+            path_ = folder_ / (prefix_ + RandomSuffix() + std::string(kTempSuffix));
+            fd_.Reset(::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+            if (!fd_.Valid() && errno != EEXIST) break;
+        }
+        if (!fd_.Valid()) path_.clear();
+    }
+
+    bool GiveName() {
+        const std::string procPath = "/proc/self/fd/" + std::to_string(fd_.Get());
+        for (int attempt = 0; attempt < 16; ++attempt) {
+            const fs::path name = folder_ / (prefix_ + RandomSuffix() + std::string(kTempSuffix));
+            // The /proc path needs no privilege; AT_EMPTY_PATH works without /proc but needs one.
+            if (::linkat(AT_FDCWD, procPath.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0 ||
+                ::linkat(fd_.Get(), "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH) == 0) {
+                path_ = name;
+                return true;
+            }
+            if (errno != EEXIST) break;
+        }
+        Fail();
+        return false;
+    }
+
     FileDescriptor fd_{-1};
-    fs::path path_;
-    bool created_ = false;
+    fs::path folder_;
+    std::string prefix_;
+    fs::path path_;  // empty while the file has no name
     bool renamed_ = false;
+    int error_ = 0;
 };
 
 // Makes the rename itself survive a crash; a failure here loses nothing already written.
@@ -363,19 +467,33 @@ void SyncFolder(const fs::path& folder) {
     if (fd.Valid()) ::fsync(fd.Get());
 }
 
-bool IsWritable(const fs::path& file) {
-    return ::faccessat(AT_FDCWD, file.c_str(), W_OK, AT_EACCESS) == 0;
+int WhyNotWritable(const fs::path& file) {
+    return ::faccessat(AT_FDCWD, file.c_str(), W_OK, AT_EACCESS) == 0 ? 0 : errno;
 }
 
-// `original` is the stat of the file being replaced, or null when there is none yet.
-bool ReplaceAtomically(const fs::path& target, std::string_view bytes, const struct stat* original) {
+// `original` is the stat of the file being replaced, or null when there is none yet. Returns 0 or the
+// errno of the failing step.
+int ReplaceAtomically(const fs::path& target, std::string_view bytes, const struct stat* original) {
     // A rename would replace a read-only file without complaint; the user made it read-only on purpose.
-    if (original && !IsWritable(target)) return false;
+    if (original) {
+        if (const int error = WhyNotWritable(target)) return error;
+    }
+    RemoveAbandonedTempFiles(target);
     TempFile temp(target);
-    const bool done = temp.Created() && temp.Write(bytes) && (!original || temp.TakeOwnerAndMode(*original)) &&
-                      temp.SyncAndClose() && temp.RenameOver(target);
+    const bool done = !temp.Error() && temp.Write(bytes) && (!original || temp.TakeOwnerAndMode(*original)) &&
+                      temp.Sync() && temp.RenameOver(target) && temp.Close();
     if (done) SyncFolder(FolderOf(target));
-    return done;
+    return temp.Error();
+}
+
+// --- What a write may store ---
+
+std::string ReasonText(int error) {
+    return error ? std::strerror(error) : "it is not a regular file";
+}
+
+bool IsStorableName(std::string_view name) {
+    return !HasLineBreak(name) && name.find('\0') == std::string_view::npos;
 }
 
 }  // namespace
@@ -405,10 +523,13 @@ IniWriteError::IniWriteError(const std::filesystem::path& file, std::string_view
 IniLineBreakError::IniLineBreakError(const std::filesystem::path& file)
     : IniWriteError(file, "the section, key or value holds a line break, which would corrupt the file.") {}
 
+IniKeyError::IniKeyError(const std::filesystem::path& file, std::string_view key)
+    : IniWriteError(file, "the key \"" + std::string(key) + "\" cannot be stored in an INI file so that it reads back.") {}
+
 IniFile::IniFile(std::filesystem::path file) : file_(std::move(file)) {}
 
 std::string IniFile::ReadString(std::string_view section, std::string_view key, std::string_view def) const {
-    const LoadedFile loaded = memory_ ? LoadedFile{FileState::Loaded, *memory_, {}} : LoadFile(file_);
+    const LoadedFile loaded = memory_ ? LoadedFile{FileState::Loaded, 0, *memory_, {}} : LoadFile(file_);
     if (loaded.state != FileState::Loaded) return std::string(def);
     const std::vector<IniLine> lines = SplitLines(loaded.bytes);
     const KeyLookup found = FindKey(lines, Trim(section), Trim(key));
@@ -426,6 +547,7 @@ bool IniFile::ReadBool(std::string_view section, std::string_view key, bool def)
 
 void IniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
     if (HasLineBreak(section) || HasLineBreak(key) || HasLineBreak(value)) throw IniLineBreakError(file_);
+    if (!CanStoreKey(key) || !IsStorableName(section) || !IsStorableName(value)) throw IniKeyError(file_, key);
     if (memory_) {
         if (auto updated = WithValue(*memory_, Trim(section), Trim(key), Trim(value))) memory_ = std::move(*updated);
         return;
@@ -433,11 +555,11 @@ void IniFile::WriteString(std::string_view section, std::string_view key, std::s
     const fs::path target = WriteTarget(file_);
     const LoadedFile loaded = LoadFile(target);
     // Replacing a file we cannot read would throw its contents away.
-    if (loaded.state == FileState::Unreadable) throw IniWriteError(file_);
-    const std::optional<std::string> updated = WithValue(loaded.bytes, Trim(section), Trim(key), Trim(value));
+    if (loaded.state == FileState::Unreadable) throw IniWriteError(file_, ReasonText(loaded.error));
+    const std::optional<std::string> updated = WithValue(loaded.bytes, Trim(section), Trim(key), value);
     if (!updated) return;
     const struct stat* original = loaded.state == FileState::Loaded ? &loaded.info : nullptr;
-    if (!ReplaceAtomically(target, *updated, original)) throw IniWriteError(file_);
+    if (const int error = ReplaceAtomically(target, *updated, original)) throw IniWriteError(file_, ReasonText(error));
 }
 
 void IniFile::WriteInteger(std::string_view section, std::string_view key, int32_t value) {
@@ -454,6 +576,12 @@ bool IniFile::FolderWritable() const {
 
 void IniFile::HoldInMemory() {
     memory_ = std::string();
+}
+
+bool IniFile::CanStoreKey(std::string_view key) {
+    const std::string_view trimmed = Trim(key);
+    return IsStorableName(key) && !trimmed.empty() && trimmed.find('=') == std::string_view::npos &&
+           trimmed.front() != ';' && trimmed.front() != '[';
 }
 
 bool IniFile::FileExists() const {

@@ -14,12 +14,11 @@ namespace qrv {
 // (hex is taken as an unsigned 32-bit pattern). Returns nullopt when the text is not such a number.
 std::optional<int32_t> ParseIniInteger(std::string_view text);
 
-// Raised when a write cannot be done. what() is exactly "Unable to write to <path>".
+// Raised when a write cannot be done. what() is "Unable to write to <path>", followed by ": " and the
+// reason when one is known (the system's text, such as "No space left on device").
 class IniWriteError : public std::runtime_error {
 public:
     explicit IniWriteError(const std::filesystem::path& file);
-
-protected:
     IniWriteError(const std::filesystem::path& file, std::string_view reason);
 };
 
@@ -28,6 +27,13 @@ protected:
 class IniLineBreakError : public IniWriteError {
 public:
     explicit IniLineBreakError(const std::filesystem::path& file);
+};
+
+// Raised for a key that no INI file can hold so that it reads back (see IniFile::CanStoreKey), or a NUL
+// byte in a name or value; the file is left untouched.
+class IniKeyError : public IniWriteError {
+public:
+    IniKeyError(const std::filesystem::path& file, std::string_view key);
 };
 
 // A private-profile INI file, read and written the way users' hand-edited files expect: see the rules in
@@ -47,8 +53,11 @@ public:
 
     // Every write reaches the disk at once, atomically (temporary file in the same folder, then rename),
     // keeping every other byte of the file; writing the value already there leaves the file untouched.
-    // Names and value are trimmed of blanks, as reading would trim them anyway. Throws IniLineBreakError
-    // for a CR or LF in any of them, IniWriteError when the write cannot be done.
+    // Names are trimmed of blanks, as reading trims them anyway; a value that reading would change (blanks
+    // at either end, a pair of quotes around it) is written inside double quotes, so it reads back exactly.
+    // Throws IniLineBreakError for a CR or LF in any of them, IniKeyError for a key that cannot be stored
+    // or a NUL byte, IniWriteError (with the system's reason) when the write cannot be done. No temporary
+    // file outlives the write, even when the process is killed during it.
     void WriteString(std::string_view section, std::string_view key, std::string_view value);
     void WriteInteger(std::string_view section, std::string_view key, int32_t value);  // decimal
     void WriteBool(std::string_view section, std::string_view key, bool value);        // "1" / "0"
@@ -60,6 +69,10 @@ public:
     // From now on reads and writes go to a copy in memory, starting empty: for a run whose settings cannot
     // be saved but must still hold.
     void HoldInMemory();
+
+    // Whether a write can store this key so that it reads back as itself: after trimming it is not empty,
+    // holds no '=', line break or NUL, and does not start with ';' (a comment) or '[' (a section).
+    static bool CanStoreKey(std::string_view key);
 
 private:
     std::filesystem::path file_;

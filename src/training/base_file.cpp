@@ -1,7 +1,13 @@
 #include "training/base_file.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
+#include <system_error>
 #include <utility>
 
 #include "platform/text.h"
@@ -94,6 +100,82 @@ int64_t CountBaseLines(std::string_view data) {
   }
   const bool endsWithLineEnd = !data.empty() && (data.back() == '\n' || data.back() == '\r');
   return lineEnds + (data.empty() || endsWithLineEnd ? 0 : 1);
+}
+
+size_t DecidingLength(std::string_view data) {
+  size_t end = 0;
+  for (int64_t lineFeeds = 0; lineFeeds < kDecidingLineFeeds; ++lineFeeds) {
+    const size_t lineFeed = data.find('\n', end);
+    if (lineFeed == std::string_view::npos) return data.size();
+    end = lineFeed + 1;
+  }
+  return end;
+}
+
+BaseFileProblem ProblemOfBaseBytes(std::string_view data) {
+  return data.find('\0') != std::string_view::npos ? BaseFileProblem::NotWordBase : BaseFileProblem::None;
+}
+
+namespace {
+
+class BaseFileDescriptor {
+public:
+  explicit BaseFileDescriptor(const std::string& path)
+      // O_NONBLOCK: opening a named pipe must not wait for a writer.
+      : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK)) {
+    if (fd_ < 0) throw std::system_error(errno, std::generic_category());
+  }
+  BaseFileDescriptor(const BaseFileDescriptor&) = delete;
+  BaseFileDescriptor& operator=(const BaseFileDescriptor&) = delete;
+  ~BaseFileDescriptor() { ::close(fd_); }
+
+  bool IsRegularFile() const {
+    struct stat info {};
+    if (::fstat(fd_, &info) != 0) throw std::system_error(errno, std::generic_category());
+    return S_ISREG(info.st_mode);
+  }
+
+  // Appends up to `most` bytes; false at the end of the file.
+  bool ReadMore(std::string& bytes, size_t most) {
+    const size_t old = bytes.size();
+    bytes.resize(old + most);
+    ssize_t got = -1;
+    do got = ::read(fd_, bytes.data() + old, most);
+    while (got < 0 && errno == EINTR);
+    bytes.resize(old + static_cast<size_t>(std::max<ssize_t>(got, 0)));
+    if (got < 0) throw std::system_error(errno, std::generic_category());
+    return got > 0;
+  }
+
+private:
+  int fd_;
+};
+
+constexpr size_t kReadChunk = 64 * 1024;
+
+}  // namespace
+
+BaseFileBytes ReadBaseFile(const std::string& path) {
+  BaseFileDescriptor file(path);
+  BaseFileBytes result;
+  if (!file.IsRegularFile()) {
+    result.problem = BaseFileProblem::NotAFile;
+    return result;
+  }
+  int64_t lineFeeds = 0;
+  while (lineFeeds < kDecidingLineFeeds) {
+    if (result.bytes.size() > kMaxBaseBytes) {
+      result.problem = BaseFileProblem::TooLarge;
+      result.bytes.clear();
+      return result;
+    }
+    const size_t old = result.bytes.size();
+    if (!file.ReadMore(result.bytes, std::min(kReadChunk, kMaxBaseBytes + 1 - old))) break;
+    lineFeeds += std::count(result.bytes.begin() + static_cast<std::ptrdiff_t>(old), result.bytes.end(), '\n');
+  }
+  result.bytes.resize(DecidingLength(result.bytes));
+  result.problem = ProblemOfBaseBytes(result.bytes);
+  return result;
 }
 
 bool BaseFileExists(const std::string& path) {

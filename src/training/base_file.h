@@ -50,4 +50,32 @@ int64_t CountBaseLines(std::string_view data);
 // A base path names something that exists; an empty path never does.
 bool BaseFileExists(const std::string& path);
 
+// The entries and the entry count of a base depend only on its first 903 line feeds: the reader takes at
+// most 301 entries of three lines, and 903 lines already cap the count at 300.
+inline constexpr int64_t kDecidingLineFeeds = 3 * (BaseLists::kSlots + 1);
+// More than this before the deciding line feeds and the file is not taken (no base is anywhere near).
+inline constexpr size_t kMaxBaseBytes = size_t{16} << 20;
+
+// The length of the start of `data` that decides the base: up to its 903rd line feed, or all of it.
+size_t DecidingLength(std::string_view data);
+
+enum class BaseFileProblem {
+  None,
+  NotAFile,     // a folder, pipe, device, socket: reading it could block or never end
+  TooLarge,     // over kMaxBaseBytes before the deciding line feeds
+  NotWordBase,  // NUL bytes: a binary file, or text in UTF-16, which would read as empty entries
+};
+
+struct BaseFileBytes {
+  BaseFileProblem problem = BaseFileProblem::None;
+  std::string bytes;  // the deciding start of the file when there is no problem
+};
+
+// What a base file holds that matters, read without blocking and without reading more than it takes.
+// Throws std::system_error with the system's reason when the file cannot be opened or read.
+BaseFileBytes ReadBaseFile(const std::string& path);
+
+// The problem bytes already read show, if any.
+BaseFileProblem ProblemOfBaseBytes(std::string_view data);
+
 }  // namespace qrv

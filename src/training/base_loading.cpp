@@ -1,10 +1,7 @@
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <system_error>
 
 #include "app/main_form.h"
+#include "i18n/pack_texts.h"
 #include "platform/text.h"
 #include "i18n/text_ids.h"
 
@@ -12,34 +9,19 @@ namespace qrv {
 
 namespace {
 
-std::string FormatWithName(const std::u16string& format, const std::string& name) {
-    std::string text = ToStore(format);
-    if (auto at = text.find("%s"); at != std::string::npos) text.replace(at, 2, name);
-    return text;
+// The framework's text for a file it cannot open, with the system's reason.
+[[noreturn]] void ThrowFileError(const std::string& path, const std::system_error& error) {
+    throw std::runtime_error("Cannot open file \"" + path + "\". " + error.code().message() + ".");
 }
 
-[[noreturn]] void ThrowFileError(const std::string& path, int error) {
-    throw std::runtime_error("Cannot open file \"" + path + "\". " + std::generic_category().message(error) + ".");
-}
-
-std::string ReadWholeFile(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) ThrowFileError(path, errno);
-    std::string data;
-    char chunk[1 << 16];
-    for (;;) {
-        const ssize_t got = ::read(fd, chunk, sizeof chunk);
-        if (got == 0) break;
-        if (got < 0) {
-            if (errno == EINTR) continue;
-            const int error = errno;
-            ::close(fd);
-            ThrowFileError(path, error);
-        }
-        data.append(chunk, static_cast<size_t>(got));
+int RefusalTextId(BaseFileProblem problem) {
+    switch (problem) {
+        case BaseFileProblem::NotAFile: return text::kBaseNotAFile;
+        case BaseFileProblem::TooLarge: return text::kBaseTooLarge;
+        case BaseFileProblem::NotWordBase: return text::kNotAWordBase;
+        case BaseFileProblem::None: break;
     }
-    ::close(fd);
-    return data;
+    return 0;
 }
 
 }  // namespace
@@ -56,8 +38,11 @@ void Tf_main::openbase() {
         ShowBaseOpenError();
         return;
     }
+    // Read before anything changes, so that a file that is refused leaves the running training as it was.
+    const std::optional<std::string> data = ReadBaseBytes();
+    if (!data) return;
     basename.text = FromStore(BaseFileName);
-    LoadBaseFile();
+    LoadBaseFile(*data);
     ShowFirstEntryOfPass();
     StartFreshSession();
     SwitchControls();
@@ -66,11 +51,23 @@ void Tf_main::openbase() {
 }
 
 void Tf_main::ShowBaseOpenError() {
-    env_.shell.MessageBox(FormatWithName(LanguageText(text::kCannotOpenBase), FileNamePart(BaseFileName)), BoxIcon::Error);
+    env_.shell.MessageBox(WithName(LanguageText(text::kCannotOpenBase), FileNamePart(BaseFileName)), BoxIcon::Error);
 }
 
-void Tf_main::LoadBaseFile() {
-    const std::string data = ReadWholeFile(BaseFileName);
+std::optional<std::string> Tf_main::ReadBaseBytes() {
+    BaseFileBytes file;
+    try {
+        file = ReadBaseFile(BaseFileName);
+    } catch (const std::system_error& error) {
+        ThrowFileError(BaseFileName, error);
+    }
+    if (file.problem == BaseFileProblem::None) return std::move(file.bytes);
+    env_.shell.MessageBox(WithName(LanguageText(RefusalTextId(file.problem)), FileNamePart(BaseFileName)),
+                          BoxIcon::Error);
+    return std::nullopt;
+}
+
+void Tf_main::LoadBaseFile(const std::string& data) {
     const BaseReadResult read = ReadBaseEntries(data, Lists);
     const int64_t lines = CountBaseLines(data);
     WordCount = static_cast<long double>(lines) / 3;
@@ -78,8 +75,7 @@ void Tf_main::LoadBaseFile() {
     // were left out (not when the reading stopped earlier, at an empty entry).
     WordCount = std::min<long double>(WordCount, BaseLists::kSlots);
     if (read.leftOut) {
-        env_.shell.MessageBox("The base " + FileNamePart(BaseFileName) +
-                                  " holds more than 300 entries. Only the first 300 are trained; the rest was left out.",
+        env_.shell.MessageBox(WithName(LanguageText(text::kLongBaseCut), FileNamePart(BaseFileName)),
                               BoxIcon::Warning);
     }
 }

@@ -1,11 +1,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
-#include <system_error>
+#include <string>
 
 #include <QApplication>
+#include <QTimer>
+#include <QWidget>
 
 #include "app/application.h"
+#include "platform/program_folder.h"
 #include "ui/main_window.h"
 #include "ui/qt_shell.h"
 #include "ui/qt_timer_driver.h"
@@ -21,11 +24,23 @@ bool DisplayAvailable() {
     return IsSet("DISPLAY") || IsSet("WAYLAND_DISPLAY") || IsSet("QT_QPA_PLATFORM");
 }
 
-// Settings, language packs and bases live beside the program file, wherever it is started from.
-std::filesystem::path ProgramFolder() {
-    std::error_code error;
-    const auto program = std::filesystem::read_symlink("/proc/self/exe", error);
-    return error ? std::filesystem::current_path() : program.parent_path();
+// Settings, language packs and bases live in the program folder: beside the program file, or in the
+// user's own folder when the program is installed for everyone.
+std::filesystem::path ProgramFolder(qrv::Shell& shell) {
+    const auto choice = qrv::ChooseProgramFolderForRunningProgram();
+    for (const auto& problem : choice.report.problems) std::cerr << problem << '\n';
+    if (choice.folder.empty()) {
+        std::string text = "Quorvel has no folder for its settings.";
+        for (const auto& problem : choice.report.problems) text += "\n" + problem;
+        shell.MessageBox(text, qrv::BoxIcon::Error);
+    }
+    return choice.folder;
+}
+
+// For scripted runs (package checks, start-up timing): close the window as a user would, once shown.
+bool QuitAfterShow() {
+    const char* value = std::getenv("QRV_QUIT_AFTER_SHOW");
+    return value && std::string(value) == "1";
 }
 
 }  // namespace
@@ -41,7 +56,9 @@ int main(int argc, char* argv[]) {
 
     qrv::QtShell shell;
     qrv::QtTimerDriver timers;
-    qrv::Application app({ProgramFolder(), shell, timers});
+    const auto programFolder = ProgramFolder(shell);
+    if (programFolder.empty()) return 1;
+    qrv::Application app({programFolder, shell, timers});
     if (!app.Start()) return 1;
 
     qrv::MainWindow window(app);
@@ -49,5 +66,6 @@ int main(int argc, char* argv[]) {
     timers.SetAfterTick([&window] { window.Render(); });
     window.Show();
     if (shell.Ended()) return 0;
+    if (QuitAfterShow()) QTimer::singleShot(0, window.Widget(), &QWidget::close);
     return QApplication::exec();
 }

@@ -61,7 +61,10 @@ protected:
         f.OpenThroughDialog(base);
         f.messages.clear();
     }
-    std::string UnableToWrite() const { return "Unable to write to " + (f.Folder() / "settings.ini").string(); }
+    // The reason follows the path.
+    std::string UnableToWrite(const std::string& reason) const {
+        return "Unable to write to " + (f.Folder() / "settings.ini").string() + ": " + reason;
+    }
 
     TrainerFixture f;
     fs::path base;
@@ -95,7 +98,7 @@ TEST_F(SettingsPage, SettingsFileThatCannotBeLookedAtStillComesUpOnDefaults) {
     Begin();
     EXPECT_FALSE(m().Ended());
     ASSERT_EQ(f.shell.boxes.size(), 1u) << f.BoxTexts();  // the first-run write; an empty path is no base
-    EXPECT_EQ(f.shell.boxes[0].text, UnableToWrite());
+    EXPECT_EQ(f.shell.boxes[0].text, UnableToWrite("Too many levels of symbolic links"));
     EXPECT_EQ(m().hidetrtime.text, u"10");
     EXPECT_TRUE(m().ovstatsmod.checked);
     EXPECT_EQ(m().f_main.text, u"QRV 26");
@@ -402,7 +405,7 @@ TEST_F(SettingsPage, WriteRefusedHalfWayKeepsTheKeysWrittenBeforeIt) {
     Save();
 
     ASSERT_EQ(f.shell.boxes.size(), 1u);
-    EXPECT_EQ(f.shell.boxes[0].text, UnableToWrite());
+    EXPECT_EQ(f.shell.boxes[0].text, UnableToWrite("Is a directory"));
     IniFile written(f.Folder() / "settings.written");
     const std::pair<const char*, const char*> expected[] = {
         {keys::kLanguage, "English"},           {keys::kHidingTime, "30"},       {keys::kAutoChange, "1"},
@@ -435,7 +438,8 @@ TEST_F(SettingsPage, FirstRefusedWriteEndsSaveAndRestoreWithThePageInFront) {
         g.messages.clear();
         w.Guarded([&w, handler] { (w.*handler)(); });
         ASSERT_EQ(g.shell.boxes.size(), 1u) << name;
-        EXPECT_EQ(g.shell.boxes[0].text, "Unable to write to " + (g.Folder() / "settings.ini").string()) << name;
+        EXPECT_EQ(g.shell.boxes[0].text, "Unable to write to " + (g.Folder() / "settings.ini").string() + ": Is a directory")
+            << name;
         EXPECT_EQ(w.ActivePage(), 1) << name;
         EXPECT_TRUE(g.messages.empty()) << name;
     }

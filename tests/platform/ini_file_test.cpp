@@ -2,6 +2,8 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -281,7 +283,8 @@ TEST_F(IniFileTest, WritesChangeOnlyWhatTheyMust) {
         std::string_view after;
     } cases[] = {
         {"missing file is created", std::nullopt, "Sec", "Key", "v", "[Sec]\r\nKey=v\r\n"},
-        {"names and value are trimmed", std::nullopt, " Sec ", "\tKey ", " v w ", "[Sec]\r\nKey=v w\r\n"},
+        {"names are trimmed, a value with blanks at its ends is quoted", std::nullopt, " Sec ", "\tKey ", " v w ",
+         "[Sec]\r\nKey=\" v w \"\r\n"},
         {"replace keeps the line break and the key's spelling",
          "; top\n[A]\r\n  KeY = old  \r\nother=1\n\n[B]\nx=y", "a", "key", "new",
          "; top\n[A]\r\nKeY=new\r\nother=1\n\n[B]\nx=y"},
@@ -335,7 +338,8 @@ TEST_F(IniFileTest, WritingTheSameValueLeavesTheFileUntouched) {
     } cases[] = {
         {"same text", "k=v", "v"},
         {"blanks around", "  K =  v  ", "v"},
-        {"blanks in the value asked", "k=v", " v "},
+        {"quotes around the value there", "k='v'", "v"},
+        {"blanks inside the quotes there", "k=\" v \"", " v "},
         {"empty", "k=", ""},
     };
     for (const auto& c : cases) {
@@ -376,6 +380,89 @@ TEST_F(IniFileTest, RefusesLineBreaksAndKeepsTheFile) {
     EXPECT_THAT(FilesIn(folder_), ElementsAre("test.ini"));
 }
 
+// A base path ending in a blank, a pack named "English .dll", a quoted name: each must read back as written.
+TEST_F(IniFileTest, ValuesReadBackExactlyAndQuotedOnlyWhenNeeded) {
+    const struct {
+        std::string_view value;
+        std::string_view line;
+    } cases[] = {
+        {"/home/user/Bases/words.qrv ", "k=\"/home/user/Bases/words.qrv \""},
+        {"English ", "k=\"English \""},
+        {" lead", "k=\" lead\""},
+        {"\tboth\x1A", "k=\"\tboth\x1A\""},
+        {"\v", "k=\"\v\""},
+        {"\"quoted\"", "k=\"\"quoted\"\""},
+        {"'single'", "k=\"'single'\""},
+        {"\"", "k=\""},
+        {"'", "k='"},
+        {"\"'", "k=\"'"},
+        {"\"a\" b \"c\"", "k=\"\"a\" b \"c\"\""},
+        {"in \"the\" middle", "k=in \"the\" middle"},
+        {"a = b ; c", "k=a = b ; c"},
+        {"", "k="},
+        {"plain", "k=plain"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("value: [") + std::string(c.value) + "]");
+        IniFile ini = FileWith("[A]\r\nk=old\r\nnext=1\r\n");
+        ini.WriteString("A", "k", c.value);
+        EXPECT_EQ(ini.ReadString("A", "k", "default"), c.value);
+        EXPECT_EQ(ReadBytes(Path()), "[A]\r\n" + std::string(c.line) + "\r\nnext=1\r\n");
+        const std::string before = ReadBytes(Path());
+        ini.WriteString("A", "k", c.value);
+        EXPECT_EQ(ReadBytes(Path()), before) << "the same value again changed the file";
+    }
+}
+
+TEST(IniKeyTest, TellsWhichKeysCanBeStored) {
+    const struct {
+        std::string_view key;
+        bool storable;
+    } cases[] = {
+        {"spell.so", true},
+        {" spaced name.so ", true},
+        {"a;b[c]", true},
+        {"#hash", true},
+        {"quote\"s", true},
+        {"a=b.so", false},
+        {"=", false},
+        {";comment.so", false},
+        {"  ;comment.so", false},
+        {"[Last Bases]", false},
+        {"[x", false},
+        {"line\nbreak", false},
+        {"cr\r", false},
+        {std::string_view("nul\0.so", 7), false},
+        {"", false},
+        {" \t", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("key: [") + std::string(c.key) + "]");
+        EXPECT_EQ(IniFile::CanStoreKey(c.key), c.storable);
+    }
+}
+
+// "[Last Bases]" as a key would hide the real section; "a=b" would read back as "a".
+TEST_F(IniFileTest, RefusesKeysThatWouldNotReadBackAndKeepsTheFile) {
+    const std::string before = "[Plugins]\r\nok.so=1\r\n[Last Bases]\r\nBase1=/b.qrv\r\n";
+    IniFile ini = FileWith(before);
+    const std::string_view keys[] = {"[Last Bases]", "a=b.so", ";x.so", "", std::string_view("n\0ul", 4)};
+    for (const std::string_view key : keys) {
+        SCOPED_TRACE(std::string("key: [") + std::string(key) + "]");
+        try {
+            ini.WriteBool("Plugins", key, true);
+            ADD_FAILURE() << "no error";
+        } catch (const IniKeyError& error) {
+            EXPECT_THAT(error.what(), ::testing::StartsWith("Unable to write to " + Path().string() + ": "));
+        }
+        EXPECT_EQ(ReadBytes(Path()), before);
+    }
+    EXPECT_THROW(ini.WriteString("Plugins", "ok.so", std::string_view("1\0", 2)), IniKeyError);
+    EXPECT_THROW(ini.WriteString(std::string_view("P\0", 2), "ok.so", "1"), IniKeyError);
+    EXPECT_EQ(ReadBytes(Path()), before);
+    EXPECT_EQ(ini.ReadString("Last Bases", "Base1", ""), "/b.qrv");
+}
+
 TEST_F(IniFileTest, WriteBelowARegularFileOrIntoAMissingFolderFails) {
     WriteBytes(Path("regular"), "x");
     const fs::path file = Path("regular") / "settings.ini";
@@ -384,7 +471,7 @@ TEST_F(IniFileTest, WriteBelowARegularFileOrIntoAMissingFolderFails) {
         ini.WriteString("A", "k", "v");
         ADD_FAILURE() << "no error";
     } catch (const IniWriteError& error) {
-        EXPECT_EQ(std::string(error.what()), "Unable to write to " + file.string());
+        EXPECT_EQ(std::string(error.what()), "Unable to write to " + file.string() + ": Not a directory");
     }
     EXPECT_THROW(IniFile(Path("no such folder") / "settings.ini").WriteString("A", "k", "v"), IniWriteError);
     EXPECT_EQ(ReadBytes(Path("regular")), "x");
@@ -447,6 +534,58 @@ TEST_F(IniFileTest, FailedWriteKeepsTheOldFileAndRemovesTheTemporaryFile) {
     }
     EXPECT_EQ(ReadBytes(Path()), before);
     EXPECT_THAT(FilesIn(folder_), ElementsAre("test.ini"));
+}
+
+std::string WriteErrorText(IniFile& ini) {
+    try {
+        ini.WriteString("A", "k", std::string(200, 'x'));
+    } catch (const IniWriteError& error) {
+        return error.what();
+    }
+    return "no error";
+}
+
+// A full disk, a read-only file or a folder in the way: the box says which, after the file's path.
+TEST_F(IniFileTest, RefusedWriteSaysWhy) {
+    const std::string unable = "Unable to write to " + Path().string() + ": ";
+    IniFile ini = FileWith("[A]\r\nk=1\r\n");
+    {
+        FileSizeLimit limit(64);  // stands in for a full disk, which fails the same write with ENOSPC
+        EXPECT_EQ(WriteErrorText(ini), unable + "File too large");
+    }
+    fs::remove(Path());
+    fs::create_directory(Path());
+    EXPECT_EQ(WriteErrorText(ini), unable + "Is a directory");
+    fs::remove(Path());
+    fs::create_symlink(Path().filename(), Path());
+    EXPECT_EQ(WriteErrorText(ini), unable + "Too many levels of symbolic links");
+    if (::geteuid() != 0) {
+        fs::remove(Path());
+        WriteBytes(Path(), "[A]\r\nk=1\r\n");
+        fs::permissions(Path(), fs::perms::owner_read);
+        EXPECT_EQ(WriteErrorText(ini), unable + "Permission denied");
+    }
+}
+
+// A write killed after naming its temporary file leaves it behind; the next write removes it, but never
+// the file of a writer that still runs (it holds a lock) nor files that are not ours.
+TEST_F(IniFileTest, NextWriteRemovesTemporaryFilesOfKilledWrites) {
+    IniFile ini = FileWith("[A]\r\nk=1\r\n");
+    WriteBytes(Path(".test.ini.0123abcd.tmp"), "[A]\r\nk=2\r\n");
+    WriteBytes(Path(".test.ini.fedcba98.tmp"), "");
+    WriteBytes(Path(".test.ini.live0000.tmp"), "");
+    WriteBytes(Path(".test.ini.0123abcd.tmp.keep"), "");
+    WriteBytes(Path(".other.ini.0123abcd.tmp"), "");
+    WriteBytes(Path(".test.ini.00000001.tmp"), "");
+    const int liveWriter = ::open(Path(".test.ini.00000001.tmp").c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(liveWriter, 0);
+    ASSERT_EQ(::flock(liveWriter, LOCK_EX), 0);
+    ini.WriteString("A", "k", "3");
+    ::close(liveWriter);
+    EXPECT_EQ(ini.ReadString("A", "k", ""), "3");
+    EXPECT_THAT(FilesIn(folder_), ElementsAre(".other.ini.0123abcd.tmp", ".test.ini.00000001.tmp",
+                                              ".test.ini.0123abcd.tmp.keep", ".test.ini.live0000.tmp",
+                                              "test.ini"));
 }
 
 TEST_F(IniFileTest, ReplacingKeepsPermissionBits) {

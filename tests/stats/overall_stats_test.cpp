@@ -175,7 +175,7 @@ TEST_F(OverallStats, FailingWriteShowsOneBoxAndWaitsForTheNextApply) {
     std::filesystem::create_directories(file);  // refuses every write, even root's
     f.clock.Advance(1000);
     ASSERT_EQ(f.shell.boxes.size(), 1u);
-    EXPECT_EQ(f.shell.boxes[0].text, "Unable to write to " + file.string());
+    EXPECT_EQ(f.shell.boxes[0].text, "Unable to write to " + file.string() + ": Is a directory");
     EXPECT_FALSE(m().Timer8.Enabled());
     f.clock.Advance(60000);
     EXPECT_EQ(f.shell.boxes.size(), 1u);

@@ -1,5 +1,6 @@
 // The language pack compiler, run as the build runs it; its output is read back by our reader and by an
 // independent one (Python's pefile).
+#include "i18n/builtin_texts.h"
 #include "platform/pe_strings.h"
 #include "support/run_command.h"
 
@@ -260,6 +261,10 @@ const BadScript kBadScripts[] = {
     {"other code page", "#pragma code_page(1251)\nSTRINGTABLE\nBEGIN\nEND\n", 1, "code_page(1251) is not supported"},
     {"unknown language name", "LANGUAGE LANG_KLINGON, 1\n", 1, "expected a primary language"},
     {"comment not closed", "STRINGTABLE\nBEGIN\n /* open\n\nEND\n", 3, "comment is not closed"},
+    {"other code page in a CRLF file", "#pragma code_page(1251)\r\nSTRINGTABLE\r\nBEGIN\r\nEND\r\n", 1,
+     "code_page(1251) is not supported"},
+    {"line over 256 KiB", "STRINGTABLE\nBEGIN\n  1, \"" + std::string(256 * 1024, 'a') + "\"\nEND\n", 3,
+     "the line is longer than 262144 bytes"},
 };
 
 TEST_F(QrvrcTest, BadScriptsFailWithTheLineAndKeepTheOldPack) {
@@ -273,6 +278,36 @@ TEST_F(QrvrcTest, BadScriptsFailWithTheLineAndKeepTheOldPack) {
         EXPECT_EQ(ReadText(Dll()), "previous pack");
     }
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_), {}), 2) << "a temporary file was left";
+}
+
+// A long directive line overflowed the stack of the regular expression that read it (33 000 characters).
+TEST_F(QrvrcTest, LongDirectiveLinesAreReadWithoutRecursion) {
+    const std::string tail(200 * 1024, ' ');
+    const auto fine = CompileText("#pragma code_page(65001)" + tail + "x\nSTRINGTABLE\nBEGIN\n  1, \"a\"\nEND\n");
+    EXPECT_EQ(fine.exitCode, 0) << fine.out;
+    const auto foreign = CompileText("#pragma code_page(1251)" + tail + "\n");
+    EXPECT_NE(foreign.out.find("input.rc:1: error: code_page(1251) is not supported"), std::string::npos) << foreign.out;
+    const auto other = CompileText("#pragma" + tail + "other(1251)\n#pragma code_page (" + tail + "65001 )\n");
+    EXPECT_EQ(other.exitCode, 0) << other.out;
+}
+
+// The built-in texts: a C++ table of the script's texts by id, every unit beyond plain ASCII escaped.
+TEST_F(QrvrcTest, CppTableHoldsEveryTextOfOneLanguage) {
+    WriteText(Rc(), "STRINGTABLE\nBEGIN\n  7, \"\u0436a1\"\n  2, \"q\\\"b\\\\\"\nEND\n");
+    const std::string command = std::string(kCompiler) + " --cpp-table Texts " + Quoted(Rc()) + " " +
+                                Quoted(folder_ / "table.cpp") + " 2>&1";
+    const auto run = test::RunCommand(command);
+    ASSERT_EQ(run.exitCode, 0) << run.out;
+    const std::string table = ReadText(folder_ / "table.cpp");
+    EXPECT_NE(table.find("std::span<const BuiltInText> Texts()"), std::string::npos) << table;
+    EXPECT_NE(table.find("{2, u\"q\\x0022\" u\"b\\x005C\"},\n        {7, u\"\\x0436\" u\"a1\"}"), std::string::npos) << table;
+
+    WriteText(Rc(), "STRINGTABLE\nBEGIN\n 1, \"a\"\nEND\nLANGUAGE LANG_RUSSIAN, SUBLANG_DEFAULT\n"
+                    "STRINGTABLE\nBEGIN\n 1, \"b\"\nEND\n");
+    const auto mixed = test::RunCommand(command);
+    EXPECT_NE(mixed.exitCode, 0);
+    EXPECT_NE(mixed.out.find("input.rc:8: error: a built-in table takes the texts of one language only"),
+              std::string::npos) << mixed.out;
 }
 
 TEST_F(QrvrcTest, WrongCommandLinesFail) {
@@ -311,6 +346,19 @@ TEST_P(ShippedPackTest, HoldsEveryTextTheProgramUses) {
     EXPECT_NE(cannotOpen.find(u"%s"), std::u16string::npos);
     for (uint32_t id = kFirstId; id < kLastId; ++id)
         EXPECT_EQ(table->Load(id).find(u'%'), std::u16string::npos) << "id " << id;
+
+    // The texts from 100 up: every pack we ship holds them all, each formatted with the base's name.
+    int later = 0;
+    for (const BuiltInText& english : BuiltInEnglishTexts()) {
+        if (english.id < 100) continue;
+        const std::u16string text = table->Load(english.id);
+        EXPECT_FALSE(text.empty()) << "id " << english.id;
+        EXPECT_LE(text.size(), 256u) << "id " << english.id;
+        EXPECT_EQ(std::count(text.begin(), text.end(), u'%'), 1) << "id " << english.id;
+        EXPECT_NE(text.find(u"%s"), std::u16string::npos) << "id " << english.id;
+        ++later;
+    }
+    EXPECT_GE(later, 4);
 }
 
 INSTANTIATE_TEST_SUITE_P(Langs, ShippedPackTest, testing::Values("English.rc", "Russian.rc"));

@@ -1,6 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <fstream>
+#include <mutex>
+#include <random>
+#include <thread>
 
 #include "plugins/u_plug_msg.h"
 #include "platform/text.h"
@@ -123,7 +132,7 @@ TEST_F(BaseLoading, TheLongBaseMessageNeedsEntriesLeftOut) {
 TEST_F(BaseLoading, HostileFilesNeverCrash) {
     const std::pair<const char*, std::string> files[] = {
         {"empty", ""},
-        {"binary", std::string("\0\xff\xfe\x80\x01\r\r\n\0", 9)},
+        {"binary without NUL bytes", std::string("\xff\xfe\x80\x01\r\r\n\x02", 8)},
         {"truncated utf8", "слово\r\n[x]\r\nпере\xd0"},
         {"huge line", std::string(10 * 1024 * 1024, 'a')},
         {"only line ends", std::string(9000, '\n')},
@@ -135,6 +144,139 @@ TEST_F(BaseLoading, HostileFilesNeverCrash) {
         f.Answer(u"x");
         f.Answer(u"");
     }
+}
+
+// Opens a named pipe for writing if the test is still stuck after a while, which frees a reader blocked in
+// open(); whether it had to is the finding.
+class PipeWatchdog {
+public:
+    explicit PipeWatchdog(std::filesystem::path pipe)
+        : thread_([this, pipe] {
+              std::unique_lock lock(mutex_);
+              if (done_.wait_for(lock, std::chrono::seconds(5), [this] { return stopped_; })) return;
+              fired_ = true;
+              const int fd = ::open(pipe.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+              if (fd >= 0) ::close(fd);
+          }) {}
+    ~PipeWatchdog() { Stop(); }
+    bool Stop() {
+        {
+            std::lock_guard lock(mutex_);
+            stopped_ = true;
+        }
+        done_.notify_all();
+        if (thread_.joinable()) thread_.join();
+        return fired_;
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable done_;
+    bool stopped_ = false;
+    bool fired_ = false;
+    std::thread thread_;
+};
+
+std::string RandomBytes(size_t size) {
+    std::mt19937 generator(7);
+    std::string bytes(size, '\0');
+    for (char& byte : bytes) byte = static_cast<char>(generator());
+    return bytes;
+}
+
+std::string Utf16Le(const std::u16string& text) {
+    std::string bytes = "\xFF\xFE";
+    for (const char16_t unit : text) bytes += {static_cast<char>(unit & 0xFF), static_cast<char>(unit >> 8)};
+    return bytes;
+}
+
+std::string FormatWithName(const std::u16string& format, const std::string& name) {
+    std::string text = ToStore(format);
+    text.replace(text.find("%s"), 2, name);
+    return text;
+}
+
+class RefusedBase : public BaseLoading {
+protected:
+    void StartTraining() {
+        Open(f.WriteBase("ok.qrv", {{"house", "[h]", "Haus"}, {"tree", "[t]", "Baum"}}));
+        f.Answer(u"Haus");
+        f.clock.Advance(3000);
+        f.shell.boxes.clear();
+    }
+    // The base shown, the lists, the position, the counters and the clock are those of the running training.
+    void ExpectTrainingUntouched() {
+        EXPECT_EQ(m().CurrentIndex, 2);
+        EXPECT_EQ(m().word.text, u"tree");
+        EXPECT_EQ(m().WordCountN(), 2);
+        EXPECT_EQ(m().Lists.Word(1), u"house");
+        EXPECT_EQ(m().Counters.CorrectWords, 1);
+        EXPECT_EQ(m().timer.text, u"0:0:3");
+        EXPECT_TRUE(m().Timer7.Enabled());
+        EXPECT_EQ(m().basename.text, FromStore((f.Folder() / "Bases" / "ok.qrv").string()));
+    }
+};
+
+// A named pipe blocked the program in open(), /dev/zero read until memory ran out, a random file started a
+// pass of empty words: each is now refused with a message naming it, and the training goes on.
+TEST_F(RefusedBase, FilesThatAreNoWordBaseAreRefusedAndTheTrainingGoesOn) {
+    const auto fifo = f.Folder() / "Bases" / "pipe.qrv";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const struct {
+        const char* what;
+        std::filesystem::path path;
+        int textId;
+    } cases[] = {
+        {"named pipe", fifo, 100},
+        {"character device", "/dev/zero", 100},
+        {"folder", std::filesystem::create_directories(f.Folder() / "Bases" / "dir.qrv") ? f.Folder() / "Bases" / "dir.qrv" : "",
+         100},
+        {"random bytes", f.WriteFile("Bases/random.qrv", RandomBytes(1 << 20)), 102},
+        {"UTF-16 text", f.WriteFile("Bases/utf16.qrv", Utf16Le(u"house\r\n[h]\r\nHaus\r\n")), 102},
+        {"one NUL byte", f.WriteFile("Bases/nul.qrv", std::string("house\n[h]\nHa\0us\n", 15)), 102},
+        {"over 16 MiB without a line feed", f.WriteFile("Bases/big.qrv", std::string((16 << 20) + 1, 'a')), 101},
+    };
+    StartTraining();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        f.shell.boxes.clear();
+        PipeWatchdog watchdog(fifo);
+        Open(c.path);
+        EXPECT_FALSE(watchdog.Stop()) << "opening the base blocked";
+        ASSERT_EQ(f.shell.boxes.size(), 1u) << f.BoxTexts();
+        EXPECT_EQ(f.shell.boxes[0].text, FormatWithName(EnglishText(c.textId), c.path.filename().string()));
+        EXPECT_EQ(f.shell.boxes[0].icon, BoxIcon::Error);
+        m().BaseFileName = (f.Folder() / "Bases" / "ok.qrv").string();
+        ExpectTrainingUntouched();
+    }
+}
+
+TEST(RefusedBaseInRussian, MessageIsInThePacksLanguage) {
+    TrainerFixture g;
+    std::filesystem::copy_file(std::filesystem::path(QRV_PROGRAM_DIR) / "Langs" / "Russian.dll",
+                               g.Folder() / "Langs" / "Russian.dll");
+    g.WriteSettings("[QRV Configuration]\r\nRemembering opened base=0\r\nLanguage=Russian\r\n");
+    g.Start();
+    g.Main().BaseFileName = g.WriteFile("Bases/random.qrv", RandomBytes(4096)).string();
+    g.Main().Guarded([&g] { g.Main().openbase(); });
+    ASSERT_EQ(g.shell.boxes.size(), 1u);
+    EXPECT_EQ(g.shell.boxes[0].text, "Не удаётся открыть базу random.qrv: это не база слов (в файле двоичные данные).");
+}
+
+// A 64 MiB file (sparse, NUL bytes after its entries) is read only as far as its first 903 line feeds, which
+// decide its 300 entries and its count; the NUL bytes further on are never seen.
+TEST_F(BaseLoading, LargeBaseIsReadOnlyAsFarAsItsEntriesAndCountReach) {
+    std::string entries;
+    for (int i = 1; i <= 1000; ++i) entries += "w" + std::to_string(i) + "\nt\nx" + std::to_string(i) + "\n";
+    const auto path = f.WriteFile("Bases/large.qrv", entries);
+    std::filesystem::resize_file(path, 64 << 20);
+    Open(path);
+    EXPECT_EQ(m().CurrentIndex, 1);
+    EXPECT_EQ(m().WordCountN(), 300);
+    EXPECT_EQ(m().Lists.Word(300), u"w300");
+    ASSERT_EQ(f.shell.boxes.size(), 1u);
+    EXPECT_EQ(f.shell.boxes[0].text, FormatWithName(EnglishText(103), "large.qrv"));
+    EXPECT_EQ(ReadBaseFile(path.string()).bytes.size(), DecidingLength(entries));
 }
 
 }  // namespace

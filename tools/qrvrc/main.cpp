@@ -1,5 +1,7 @@
 // qrvrc INPUT.rc OUTPUT.dll: compiles the STRINGTABLE blocks of a UTF-8 resource script into a
 // resource-only Windows DLL, the format of Quorvel's language packs.
+// qrvrc --cpp-table FUNCTION INPUT.rc OUTPUT.cpp: writes the script's texts as a C++ table instead, the
+// texts built into the program.
 
 #include <filesystem>
 #include <fstream>
@@ -7,9 +9,12 @@
 #include <iterator>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <variant>
+#include <vector>
 
+#include "cpp_table.h"
 #include "pe_write.h"
 #include "rc_parse.h"
 #include "string_blocks.h"
@@ -28,14 +33,14 @@ std::optional<std::string> ReadScript(const std::filesystem::path& file) {
     return text;
 }
 
-// Written beside the target and renamed over it, so a failed run never leaves a half-written pack.
-bool WriteFileAtomically(const std::filesystem::path& file, const std::vector<uint8_t>& bytes) {
+// Written beside the target and renamed over it, so a failed run never leaves a half-written output.
+bool WriteFileAtomically(const std::filesystem::path& file, std::string_view bytes) {
     std::filesystem::path temporary = file;
     temporary += ".tmp";
     bool written = false;
     {
         std::ofstream stream(temporary, std::ios::binary | std::ios::trunc);
-        stream.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        stream.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
         written = static_cast<bool>(stream.flush());
     }
     std::error_code error;
@@ -45,29 +50,49 @@ bool WriteFileAtomically(const std::filesystem::path& file, const std::vector<ui
     return replaced;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::cerr << "usage: qrvrc INPUT.rc OUTPUT.dll\n";
-        return 2;
-    }
-    const std::filesystem::path input = argv[1];
-    const std::filesystem::path output = argv[2];
+std::optional<std::vector<qrv::rc::RcString>> ReadStrings(const std::filesystem::path& input) {
     const auto script = ReadScript(input);
     if (!script) {
         std::cerr << input.string() << ": error: cannot read the file (or it is larger than 16 MiB)\n";
-        return 1;
+        return std::nullopt;
     }
     auto parsed = qrv::rc::ParseRc(*script);
     if (const auto* error = std::get_if<qrv::rc::RcError>(&parsed)) {
         std::cerr << input.string() << ":" << error->line << ": error: " << error->message << "\n";
+        return std::nullopt;
+    }
+    return std::get<std::vector<qrv::rc::RcString>>(std::move(parsed));
+}
+
+bool WriteOutput(const std::filesystem::path& output, std::string_view bytes) {
+    if (WriteFileAtomically(output, bytes)) return true;
+    std::cerr << output.string() << ": error: cannot write the file\n";
+    return false;
+}
+
+int CompilePack(const std::filesystem::path& input, const std::filesystem::path& output) {
+    const auto strings = ReadStrings(input);
+    if (!strings) return 1;
+    const std::vector<uint8_t> dll = qrv::rc::WriteResourceDll(qrv::rc::BuildStringBlocks(*strings));
+    return WriteOutput(output, {reinterpret_cast<const char*>(dll.data()), dll.size()}) ? 0 : 1;
+}
+
+int WriteTable(const std::string& function, const std::filesystem::path& input, const std::filesystem::path& output) {
+    const auto strings = ReadStrings(input);
+    if (!strings) return 1;
+    auto table = qrv::rc::WriteCppTable(*strings, function, input.filename().string());
+    if (const auto* error = std::get_if<qrv::rc::RcError>(&table)) {
+        std::cerr << input.string() << ":" << error->line << ": error: " << error->message << "\n";
         return 1;
     }
-    const auto& strings = std::get<std::vector<qrv::rc::RcString>>(parsed);
-    if (!WriteFileAtomically(output, qrv::rc::WriteResourceDll(qrv::rc::BuildStringBlocks(strings)))) {
-        std::cerr << output.string() << ": error: cannot write the file\n";
-        return 1;
-    }
-    return 0;
+    return WriteOutput(output, std::get<std::string>(table)) ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc == 5 && std::string_view(argv[1]) == "--cpp-table") return WriteTable(argv[2], argv[3], argv[4]);
+    if (argc == 3 && !std::string_view(argv[1]).starts_with("--")) return CompilePack(argv[1], argv[2]);
+    std::cerr << "usage: qrvrc INPUT.rc OUTPUT.dll\n       qrvrc --cpp-table FUNCTION INPUT.rc OUTPUT.cpp\n";
+    return 2;
 }

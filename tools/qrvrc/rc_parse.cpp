@@ -7,7 +7,6 @@
 #include <limits>
 #include <map>
 #include <optional>
-#include <regex>
 #include <utility>
 
 namespace qrv::rc {
@@ -18,6 +17,9 @@ constexpr uint32_t kMaxStringId = 0xFFFF;
 constexpr std::size_t kMaxTextUnits = 0xFFFF;  // the length prefix of a string resource is 16 bits
 constexpr uint32_t kMaxPrimaryLanguage = 0x3FF;
 constexpr uint32_t kMaxSubLanguage = 0x3F;
+// Room for the longest text a string resource holds (65535 units, up to 3 UTF-8 bytes each); anything
+// longer is no resource script.
+constexpr std::size_t kMaxLineBytes = 256 * 1024;
 
 struct ParseFailure {
     RcError error;
@@ -175,12 +177,41 @@ private:
 
     // Texts are read as UTF-8, so a script declaring another code page would be misread.
     void CheckDirective(std::string_view directive) const {
-        static const std::regex codePage(R"(^#\s*pragma\s+code_page\s*\(\s*([^)\s]*)\s*\).*)");
-        std::match_results<std::string_view::const_iterator> match;
-        if (!std::regex_match(directive.begin(), directive.end(), match, codePage)) return;
-        if (match[1].str() != "65001")
-            Fail(line_, "code_page(" + match[1].str() + ") is not supported: save the file as UTF-8 and use "
+        const std::optional<std::string_view> codePage = CodePageOf(directive);
+        if (codePage && *codePage != "65001")
+            Fail(line_, "code_page(" + std::string(*codePage) + ") is not supported: save the file as UTF-8 and use "
                         "#pragma code_page(65001)");
+    }
+
+    static bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v'; }
+
+    static std::string_view SkipLineBlanks(std::string_view text) {
+        while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
+        return text;
+    }
+
+    // Takes `word` off the front of `text`, or says it is not there.
+    static bool Consume(std::string_view& text, std::string_view word) {
+        if (!text.starts_with(word)) return false;
+        text.remove_prefix(word.size());
+        return true;
+    }
+
+    // The argument of "#pragma code_page(ARG)"; nullopt for any other directive.
+    static std::optional<std::string_view> CodePageOf(std::string_view directive) {
+        std::string_view rest = directive;
+        if (!Consume(rest, "#")) return std::nullopt;
+        rest = SkipLineBlanks(rest);
+        if (!Consume(rest, "pragma") || rest.empty() || !IsBlank(rest.front())) return std::nullopt;
+        rest = SkipLineBlanks(rest);
+        if (!Consume(rest, "code_page")) return std::nullopt;
+        rest = SkipLineBlanks(rest);
+        if (!Consume(rest, "(")) return std::nullopt;
+        rest = SkipLineBlanks(rest);
+        const std::size_t argumentEnd = std::min(rest.find_first_of(") \t\r\f\v"), rest.size());
+        const std::string_view argument = rest.substr(0, argumentEnd);
+        if (!SkipLineBlanks(rest.substr(argumentEnd)).starts_with(')')) return std::nullopt;
+        return argument;
     }
 
     std::u16string ReadText(int startLine) {
@@ -408,9 +439,21 @@ private:
     std::map<std::pair<uint16_t, uint16_t>, int> firstLines_;  // (language, id) -> line
 };
 
+std::optional<RcError> FindOverlongLine(std::string_view source) {
+    int line = 1;
+    for (std::size_t start = 0; start < source.size(); ++line) {
+        const std::size_t end = std::min(source.find('\n', start), source.size());
+        if (end - start > kMaxLineBytes)
+            return RcError{line, "the line is longer than " + std::to_string(kMaxLineBytes) + " bytes"};
+        start = end + 1;
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 std::variant<std::vector<RcString>, RcError> ParseRc(std::string_view source) {
+    if (auto overlong = FindOverlongLine(source)) return *overlong;
     try {
         return Parser(source).ParseFile();
     } catch (const ParseFailure& failure) {

@@ -23,7 +23,8 @@ struct RcError {
 };
 
 // Reads the STRINGTABLE blocks of a UTF-8 resource script. Other resource types are refused, so a pack
-// never silently loses texts; # lines other than a foreign code page are ignored.
+// never silently loses texts; # lines other than a foreign code page are ignored. A line over 256 KiB is
+// an error. The reader runs in constant stack depth whatever the input.
 std::variant<std::vector<RcString>, RcError> ParseRc(std::string_view source);
 
 }  // namespace qrv::rc
