@@ -523,8 +523,6 @@ IniWriteError::IniWriteError(const std::filesystem::path& file, std::string_view
 IniLineBreakError::IniLineBreakError(const std::filesystem::path& file)
     : IniWriteError(file, "the section, key or value holds a line break, which would corrupt the file.") {}
 
-IniKeyError::IniKeyError(const std::filesystem::path& file, std::string_view key)
-    : IniWriteError(file, "the key \"" + std::string(key) + "\" cannot be stored in an INI file so that it reads back.") {}
 
 IniFile::IniFile(std::filesystem::path file) : file_(std::move(file)) {}
 
@@ -547,7 +545,10 @@ bool IniFile::ReadBool(std::string_view section, std::string_view key, bool def)
 
 void IniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
     if (HasLineBreak(section) || HasLineBreak(key) || HasLineBreak(value)) throw IniLineBreakError(file_);
-    if (!CanStoreKey(key) || !IsStorableName(section) || !IsStorableName(value)) throw IniKeyError(file_, key);
+    if (!CanStoreKey(key))
+        throw IniKeyError(file_, "the key \"" + std::string(key) + "\" cannot be stored so that it reads back.");
+    if (!IsStorableName(section) || !IsStorableName(value))
+        throw IniKeyError(file_, "the section or value holds a NUL byte, which an INI file cannot hold.");
     if (memory_) {
         if (auto updated = WithValue(*memory_, Trim(section), Trim(key), Trim(value))) memory_ = std::move(*updated);
         return;

@@ -33,7 +33,7 @@ public:
 // byte in a name or value; the file is left untouched.
 class IniKeyError : public IniWriteError {
 public:
-    IniKeyError(const std::filesystem::path& file, std::string_view key);
+    using IniWriteError::IniWriteError;
 };
 
 // A private-profile INI file, read and written the way users' hand-edited files expect: see the rules in

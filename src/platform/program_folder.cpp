@@ -75,26 +75,27 @@ bool IsOurBrokenLink(const fs::path& entry, const fs::path& installedFile) {
     return !error && target == installedFile && !fs::exists(installedFile, error) && !error;
 }
 
+void PruneIfOurBrokenLink(const fs::path& installedFolder, const fs::path& userFolder, const fs::path& relative,
+                          UserFolderReport& report) {
+    if (!IsOurBrokenLink(userFolder / relative, installedFolder / relative)) return;
+    std::error_code error;
+    if (fs::remove(userFolder / relative, error))
+        report.pruned.push_back(relative);
+    else
+        report.problems.push_back(Describe("remove the stale link", userFolder / relative, error));
+}
+
 void PruneBrokenLinks(const fs::path& installedFolder, const fs::path& userFolder, UserFolderReport& report) {
-    const auto pruneIn = [&](const fs::path& relativeFolder) {
+    for (const fs::path relativeFolder : {"Langs", "Plugins"}) {
+        std::vector<fs::path> entries;
         std::error_code error;
         for (fs::directory_iterator it(userFolder / relativeFolder, error), end; !error && it != end;
-             it.increment(error)) {
-            const fs::path relative = relativeFolder / it->path().filename();
-            if (!IsOurBrokenLink(it->path(), installedFolder / relative)) continue;
-            std::error_code removeError;
-            if (fs::remove(it->path(), removeError))
-                report.pruned.push_back(relative);
-            else
-                report.problems.push_back(Describe("remove the stale link", it->path(), removeError));
-        }
-    };
-    pruneIn("Langs");
-    pruneIn("Plugins");
-    if (IsOurBrokenLink(userFolder / kEditorFile, installedFolder / kEditorFile)) {
-        std::error_code error;
-        if (fs::remove(userFolder / kEditorFile, error)) report.pruned.emplace_back(kEditorFile);
+             it.increment(error))
+            entries.push_back(relativeFolder / it->path().filename());
+        std::sort(entries.begin(), entries.end());
+        for (const fs::path& relative : entries) PruneIfOurBrokenLink(installedFolder, userFolder, relative, report);
     }
+    PruneIfOurBrokenLink(installedFolder, userFolder, kEditorFile, report);
 }
 
 void LinkInstalledParts(const fs::path& installedFolder, const fs::path& userFolder, UserFolderReport& report) {

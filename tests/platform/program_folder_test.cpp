@@ -3,11 +3,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -43,6 +45,22 @@ std::vector<std::string> Tree(const fs::path& folder) {
     }
     std::sort(entries.begin(), entries.end());
     return entries;
+}
+
+constexpr uid_t kNobody = 65534;
+
+// Root may write anywhere, so as root the check runs in a child that has become an ordinary user.
+bool SharedAsOrdinaryUser(const fs::path& folder) {
+    if (geteuid() != 0) return IsSharedInstallation(folder);
+    const pid_t child = fork();
+    if (child == 0) {
+        const bool dropped = setgid(kNobody) == 0 && setuid(kNobody) == 0;
+        _exit(!dropped ? 2 : IsSharedInstallation(folder) ? 1 : 0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) == 2) throw std::runtime_error("cannot become an ordinary user");
+    return WEXITSTATUS(status) == 1;
 }
 
 class ProgramFolderTest : public ::testing::Test {
@@ -101,12 +119,20 @@ TEST_F(ProgramFolderTest, AWritableUnmarkedFolderStaysTheProgramFolderAndNothing
     EXPECT_FALSE(fs::exists(root_ / "home"));
 }
 
-TEST_F(ProgramFolderTest, AFolderTheUserCannotWriteToIsShared) {
-    if (geteuid() == 0) GTEST_SKIP() << "root may write to every folder, so no folder is unwritable here";
-    const fs::path locked = root_ / "locked";
+TEST_F(ProgramFolderTest, WhetherTheUserMayWriteToTheFolderDecides) {
+    const auto readAndEnter = fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                              fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec;
+    fs::permissions(root_, readAndEnter | fs::perms::owner_write);
+    const fs::path locked = root_ / "locked", own = root_ / "own";
     fs::create_directories(locked);
-    fs::permissions(locked, fs::perms::owner_read | fs::perms::owner_exec);
-    EXPECT_TRUE(IsSharedInstallation(locked));
+    fs::create_directories(own);
+    fs::permissions(locked, readAndEnter);
+    if (geteuid() == 0) {
+        ASSERT_EQ(chown(own.c_str(), kNobody, kNobody), 0);
+    }
+
+    EXPECT_TRUE(SharedAsOrdinaryUser(locked));
+    EXPECT_FALSE(SharedAsOrdinaryUser(own));
 }
 
 TEST_F(ProgramFolderTest, AMarkedInstallationUsesThePreparedUserFolderAndIsNeverWritten) {
