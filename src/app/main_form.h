@@ -11,6 +11,7 @@
 #include "app/main_form_controls.h"
 #include "i18n/text_ids.h"
 #include "platform/events.h"
+#include "platform/file_version.h"
 #include "platform/ini_file.h"
 #include "platform/shell.h"
 #include "plugins/plugin_host.h"
@@ -60,6 +61,7 @@ public:
     void FormClose();
     void SwitchControls();
     bool Ended() const { return ended_; }
+    bool UpdateCheckRunning() const { return updateCheckRunning_; }
     void SetStatsWindow(Tf_stats* stats) { f_stats = stats; }
     // Runs an event handler as the framework does: an error ends the handler and is shown in a box.
     void Guarded(const std::function<void()>& handler);
@@ -130,6 +132,9 @@ public:
     // Ids from 100 up that the loaded pack lacks read as the built-in English (ids: i18n/text_ids.h).
     std::u16string LanguageText(int id) const;
     std::filesystem::path ChosenPackFile() const;  // the pack the language list names now
+    // The pack in the file, read afresh unless it is the very version read last: start-up reads one pack
+    // for each of the two windows. Null when the file is no readable pack.
+    std::shared_ptr<const StringTable> ReadLanguagePack(const std::filesystem::path& file);
 
     // ---- Overall statistics: stats/overall_stats.cpp ----
     void Timer8Timer();
@@ -225,6 +230,9 @@ private:
     void FoldSessionIntoOverall();
     void CountOverallPass();
     std::array<int32_t, 5> OverallTotals() const;
+    // web/web_actions.cpp
+    void StartUpdateRequest();
+    void UpdateAnswerArrived(const HttpResponse& answer);
     // i18n/language_packs.cpp
     void ShowBuiltInEnglish();
     void AssignLanguageTexts(const std::function<std::u16string(int)>& textOf);
@@ -236,6 +244,12 @@ private:
     Control* focused_ = nullptr;
     int focusRequests_ = 0;
     bool ended_ = false;
+    bool updateCheckRunning_ = false;
+    std::filesystem::path lastPackFile_;
+    FileVersion lastPackVersion_;
+    std::shared_ptr<const StringTable> lastPack_;
+    // Answers that arrive after the window is gone find it expired.
+    std::shared_ptr<const bool> alive_ = std::make_shared<const bool>(true);
 };
 
 }  // namespace qrv

@@ -87,7 +87,7 @@ void Tf_main::LoadLanguage() {
     const std::filesystem::path file = ChosenPackFile();
     std::error_code error;
     if (!std::filesystem::is_regular_file(file, error)) return;
-    const auto table = StringTable::FromFile(file);
+    const auto table = ReadLanguagePack(file);
     if (!table) return;
     LanguageName = langch.ItemText();
     AssignLanguageTexts([&table](int id) { return PackText(*table, id); });
@@ -164,6 +164,23 @@ void Tf_main::AssignLaterTexts(const StringTable& table) {
         std::u16string text = PackText(table, builtIn.id);
         if (!text.empty()) LaterTexts[builtIn.id] = std::move(text);
     }
+}
+
+std::shared_ptr<const StringTable> Tf_main::ReadLanguagePack(const std::filesystem::path& file) {
+    const std::optional<FileVersion> version = CurrentVersion(file);
+    if (lastPack_ && file == lastPackFile_ && version == lastPackVersion_) return lastPack_;
+    lastPack_.reset();
+    const timespec readStart = FileClockNow();
+    std::optional<StringTable> table = StringTable::FromFile(file);
+    if (!table) return nullptr;
+    auto pack = std::make_shared<const StringTable>(std::move(*table));
+    // Kept only when nothing can have changed the file unseen while it was read.
+    if (version && SettledBefore(*version, readStart) && CurrentVersion(file) == version) {
+        lastPackFile_ = file;
+        lastPackVersion_ = *version;
+        lastPack_ = pack;
+    }
+    return pack;
 }
 
 }  // namespace qrv

@@ -11,6 +11,8 @@
 #include <random>
 #include <vector>
 
+#include "platform/file_version.h"
+
 // Users carry these files between installations and edit them by hand, so they read and write the way
 // the Windows private-profile functions do:
 // - lines end in CR LF, LF or CR; names and values are trimmed of blanks (space, tab, VT, FF, CR, 0x1A);
@@ -523,16 +525,42 @@ IniWriteError::IniWriteError(const std::filesystem::path& file, std::string_view
 IniLineBreakError::IniLineBreakError(const std::filesystem::path& file)
     : IniWriteError(file, "the section, key or value holds a line break, which would corrupt the file.") {}
 
+// The lines point into the bytes, which never move once parsed.
+struct IniFile::Parse {
+    FileVersion version;
+    std::string bytes;
+    std::vector<IniLine> lines;
+};
 
 IniFile::IniFile(std::filesystem::path file) : file_(std::move(file)) {}
 
+// Start-up alone reads a dozen keys: parsing the file once for them keeps a large file from slowing it.
+std::shared_ptr<const IniFile::Parse> IniFile::CurrentParse() const {
+    if (memory_) {
+        auto parse = std::make_shared<Parse>();
+        parse->bytes = *memory_;
+        parse->lines = SplitLines(parse->bytes);
+        return parse;
+    }
+    if (lastParse_ && CurrentVersion(file_) == lastParse_->version) return lastParse_;
+    lastParse_.reset();
+    const timespec readStart = FileClockNow();
+    LoadedFile loaded = LoadFile(file_);
+    if (loaded.state != FileState::Loaded) return nullptr;
+    auto parse = std::make_shared<Parse>();
+    parse->version = FileVersion::Of(loaded.info);
+    parse->bytes = std::move(loaded.bytes);
+    parse->lines = SplitLines(parse->bytes);
+    if (SettledBefore(parse->version, readStart)) lastParse_ = parse;
+    return parse;
+}
+
 std::string IniFile::ReadString(std::string_view section, std::string_view key, std::string_view def) const {
-    const LoadedFile loaded = memory_ ? LoadedFile{FileState::Loaded, 0, *memory_, {}} : LoadFile(file_);
-    if (loaded.state != FileState::Loaded) return std::string(def);
-    const std::vector<IniLine> lines = SplitLines(loaded.bytes);
-    const KeyLookup found = FindKey(lines, Trim(section), Trim(key));
+    const std::shared_ptr<const Parse> parse = CurrentParse();
+    if (!parse) return std::string(def);
+    const KeyLookup found = FindKey(parse->lines, Trim(section), Trim(key));
     if (!found.key) return std::string(def);
-    return std::string(CutToMaxLength(Unquote(lines[*found.key].value)));
+    return std::string(CutToMaxLength(Unquote(parse->lines[*found.key].value)));
 }
 
 int32_t IniFile::ReadInteger(std::string_view section, std::string_view key, int32_t def) const {

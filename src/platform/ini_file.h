@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -44,8 +45,9 @@ public:
 
     const std::filesystem::path& FileName() const { return file_; }
 
-    // Every call reads the file afresh; nothing is cached. Missing or unreadable file, missing section or
-    // key -> the default. An empty value reads as empty text; long values are cut to 2047 bytes, never
+    // Every call reads the file as it is now: a parse of an earlier read serves again only while the file keeps
+    // the very same version (see FileVersion), so a change by another program is always seen. Missing or
+    // unreadable file, missing section or key -> the default. An empty value reads as empty text; long values are cut to 2047 bytes, never
     // inside a UTF-8 sequence.
     std::string ReadString(std::string_view section, std::string_view key, std::string_view def) const;
     int32_t ReadInteger(std::string_view section, std::string_view key, int32_t def) const;
@@ -75,8 +77,12 @@ public:
     static bool CanStoreKey(std::string_view key);
 
 private:
+    struct Parse;
+    std::shared_ptr<const Parse> CurrentParse() const;
+
     std::filesystem::path file_;
     std::optional<std::string> memory_;
+    mutable std::shared_ptr<const Parse> lastParse_;
 };
 
 }  // namespace qrv

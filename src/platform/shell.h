@@ -1,5 +1,6 @@
 #pragma once
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -27,6 +28,9 @@ struct HttpResponse {
     std::string errorText;    // the failure, in words, when !ok
 };
 
+// Gets the answer of an HTTP GET, on the user-interface thread.
+using HttpCompletion = std::function<void(HttpResponse)>;
+
 // Everything that leaves the process, waits or asks the user goes through here, so that
 // the core runs without a display and tests answer every question in advance.
 class Shell {
@@ -47,7 +51,9 @@ public:
     virtual bool StartProgram(const std::filesystem::path& program) = 0;
     virtual void Wait(int ms) = 0;  // blocks the user interface
     virtual bool Connected() = 0;
-    virtual HttpResponse HttpGet(const HttpRequest& request) = 0;
+    // Starts a GET and returns; `done` gets the answer on the user-interface thread, in the program after this
+    // call has returned (a test's shell may answer within it). One request at a time.
+    virtual void HttpGetAsync(const HttpRequest& request, HttpCompletion done) = 0;
     virtual void EndProgram() = 0;  // ends at once, no close handler
 };
 
@@ -66,7 +72,7 @@ public:
     bool StartProgram(const std::filesystem::path&) override { return false; }
     void Wait(int) override {}
     bool Connected() override { return false; }
-    HttpResponse HttpGet(const HttpRequest&) override { return {}; }
+    void HttpGetAsync(const HttpRequest&, HttpCompletion) override {}
     void EndProgram() override {}
 };
 

@@ -42,6 +42,18 @@ bool StartDetached(const std::filesystem::path& program) {
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
+SystemShell::SystemShell(PostToUserThread post) : post_(std::move(post)) {}
+
+SystemShell::~SystemShell() {
+    EndTransfer();
+}
+
+void SystemShell::EndTransfer() {
+    stop_ = true;
+    if (transfer_.joinable()) transfer_.join();
+    stop_ = false;
+}
+
 bool SystemShell::StartProgram(const std::filesystem::path& program) {
     return StartDetached(program);
 }
@@ -54,8 +66,14 @@ bool SystemShell::Connected() {
     return AnyNetworkInterfaceUp();
 }
 
-HttpResponse SystemShell::HttpGet(const HttpRequest& request) {
-    return CurlHttpGet(request);
+void SystemShell::HttpGetAsync(const HttpRequest& request, HttpCompletion done) {
+    // The one before has posted its answer already: the caller waits for it before asking again.
+    if (transfer_.joinable()) transfer_.join();
+    transfer_ = std::thread([this, request, done = std::move(done)]() mutable {
+        HttpResponse answer = CurlHttpGet(request, {.stop = &stop_});
+        if (stop_) return;
+        post_([done = std::move(done), answer = std::move(answer)]() mutable { done(std::move(answer)); });
+    });
 }
 
 }  // namespace qrv

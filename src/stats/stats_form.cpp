@@ -76,7 +76,7 @@ void Tf_stats::ApplyLayout() {
 
 // The pack named by the language list now, read afresh: a choice not yet applied already shows here.
 void Tf_stats::LoadCaptions() {
-    if (const auto table = StringTable::FromFile(main_.ChosenPackFile()))
+    if (const auto table = main_.ReadLanguagePack(main_.ChosenPackFile()))
         AssignCaptions([&table](int id) { return PackText(*table, id); });
 }
 

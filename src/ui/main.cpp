@@ -9,9 +9,15 @@
 
 #include "app/application.h"
 #include "platform/program_folder.h"
+#include "ui/font_set.h"
+#include "ui/group_box_style.h"
 #include "ui/main_window.h"
 #include "ui/qt_shell.h"
 #include "ui/qt_timer_driver.h"
+
+#ifdef QRV_QUIT_AFTER_FIRST_PAINT
+#include "first_show.h"  // the start-up benchmark's build only
+#endif
 
 namespace {
 
@@ -51,8 +57,10 @@ int main(int argc, char* argv[]) {
                      "Start it inside a desktop session, or set QT_QPA_PLATFORM.\n";
         return 1;
     }
+    qrv::UseWindowFontSet();
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quorvel"));
+    qrv::UseDrawnGroupBoxFrames();
 
     qrv::QtShell shell;
     qrv::QtTimerDriver timers;
@@ -63,7 +71,11 @@ int main(int argc, char* argv[]) {
 
     qrv::MainWindow window(app);
     shell.SetMainWindow(window.Widget());
+#ifdef QRV_QUIT_AFTER_FIRST_PAINT
+    new qrv::bench::QuitAfterFirstPaint(window.Widget());
+#endif
     timers.SetAfterTick([&window] { window.Render(); });
+    shell.SetAfterAnswer([&window] { window.Render(); });
     window.Show();
     if (shell.Ended()) return 0;
     if (QuitAfterShow()) QTimer::singleShot(0, window.Widget(), &QWidget::close);

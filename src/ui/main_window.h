@@ -12,6 +12,7 @@ namespace qrv {
 class MainWindow {
 public:
     explicit MainWindow(Application& app);
+    ~MainWindow();
     MainWindow(const MainWindow&) = delete;
     MainWindow& operator=(const MainWindow&) = delete;
 
@@ -27,12 +28,14 @@ public:
 private:
     void Run(const std::function<void()>& handler);
     void ApplyFocus();
+    void ShowBusyCursor();
 
     Tf_main& main_;
     WidgetBinder binder_;
     StatsWindow stats_;
     QtTranslations translations_;
     int lastFocusRequest_ = 0;
+    bool busyCursor_ = false;
 };
 
 }  // namespace qrv

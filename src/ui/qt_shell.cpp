@@ -40,6 +40,23 @@ QString QtFileFilter(const std::u16string& filter) {
     return entries.join(QStringLiteral(";;"));
 }
 
+QtShell::QtShell() : SystemShell([this](std::function<void()> task) { PostAnswer(std::move(task)); }) {}
+
+QtShell::~QtShell() {
+    EndTransfer();  // before answers_ goes: the request's thread posts to it
+}
+
+// Called on the request's thread; the task runs on the thread of answers_, the user-interface thread.
+void QtShell::PostAnswer(std::function<void()> task) {
+    QMetaObject::invokeMethod(
+        &answers_,
+        [this, task = std::move(task)] {
+            task();
+            if (afterAnswer_) afterAnswer_();
+        },
+        Qt::QueuedConnection);
+}
+
 QWidget* QtShell::ShownMainWindow() const {
     return mainWindow_ && mainWindow_->isVisible() ? mainWindow_.data() : nullptr;
 }

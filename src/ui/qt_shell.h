@@ -1,4 +1,7 @@
 #pragma once
+#include <functional>
+
+#include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -10,10 +13,17 @@ namespace qrv {
 // The Shell of the program: Qt dialogs, menus, the clipboard and the desktop's web browser.
 class QtShell : public SystemShell {
 public:
+    QtShell();
+    ~QtShell() override;
+    QtShell(const QtShell&) = delete;
+    QtShell& operator=(const QtShell&) = delete;
+
     // The main window: parent of the boxes and origin of the menus' client points. Unset: none.
     void SetMainWindow(QWidget* window) { mainWindow_ = window; }
     // EndProgram was called; a program that ends before its event loop runs checks this.
     bool Ended() const { return ended_; }
+    // Runs after each HTTP answer has been handed over, as after any other event: the window is drawn anew.
+    void SetAfterAnswer(std::function<void()> after) { afterAnswer_ = std::move(after); }
 
     void MessageBox(const std::string& text, BoxIcon icon) override;
     std::optional<std::u16string> OpenFileDialog(const std::filesystem::path& initialFolder,
@@ -26,6 +36,11 @@ public:
 
 private:
     QWidget* ShownMainWindow() const;
+    void PostAnswer(std::function<void()> task);
+
+    // Answers are queued to it; those still queued when it goes are dropped.
+    QObject answers_;
+    std::function<void()> afterAnswer_;
 
     QPointer<QWidget> mainWindow_;
     bool ended_ = false;

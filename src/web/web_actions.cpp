@@ -1,12 +1,13 @@
 #include <exception>
+#include <memory>
 
 #include "app/main_form.h"
+#include "i18n/text_ids.h"
 #include "platform/text.h"
 #include "stats/stats_form.h"
 #include "web/update_check.h"
 #include "web/web_addresses.h"
 #include "i18n/pack_texts.h"
-#include "i18n/text_ids.h"
 
 namespace qrv {
 
@@ -30,25 +31,45 @@ void Tf_main::advstatsClick() {
 }
 
 void Tf_main::updcheckClick() {
-    if (TestMode) return;
+    if (TestMode || updateCheckRunning_) return;
     updcheck.visible = false;
     if (env_.shell.Connected()) {
-        try {
-            const HttpResponse answer = env_.shell.HttpGet(UpdateRequest(UpdateAddress(*SettingsIni)));
-            if (!answer.ok) {
-                ShowUpdateMessage(statbar, FromStore(answer.errorText));
-            } else if (!answer.body.empty()) {
-                LatestVersion = VersionFromUpdateFile(answer.body);
-                ShowUpdateMessage(statbar, IsNewerThanThisBuild(LatestVersion)
-                                               ? LanguageText(text::kNewBuildAvailable) + u" " + FromStore(LatestVersion) + u"."
-                                               : LanguageText(text::kNewestBuild));
-            }
-        } catch (const std::exception& error) {
-            ShowUpdateMessage(statbar, FromStore(error.what()));
-        }
-    } else if (!env_.shell.Connected()) {  // asked a second time before giving up
-        ShowUpdateMessage(statbar, LanguageText(text::kNoConnection));
+        StartUpdateRequest();
+        return;
     }
+    if (!env_.shell.Connected()) ShowUpdateMessage(statbar, LanguageText(text::kNoConnection));  // asked a second time first
+    Timer5.Restart(kUpdateMessageMs);
+}
+
+// The window goes on meanwhile; Timer5 rests, so the button stays hidden and no second request starts.
+void Tf_main::StartUpdateRequest() {
+    Timer5.SetEnabled(false);
+    updateCheckRunning_ = true;
+    try {
+        env_.shell.HttpGetAsync(UpdateRequest(UpdateAddress(*SettingsIni)),
+                                [this, alive = std::weak_ptr<const bool>(alive_)](HttpResponse answer) {
+                                    if (!alive.expired()) UpdateAnswerArrived(answer);
+                                });
+    } catch (const std::exception& error) {
+        UpdateAnswerArrived({false, "", error.what()});
+    }
+}
+
+void Tf_main::UpdateAnswerArrived(const HttpResponse& answer) {
+    updateCheckRunning_ = false;
+    try {
+        if (!answer.ok) {
+            ShowUpdateMessage(statbar, FromStore(answer.errorText));
+        } else if (!answer.body.empty()) {
+            LatestVersion = VersionFromUpdateFile(answer.body);
+            ShowUpdateMessage(statbar, IsNewerThanThisBuild(LatestVersion)
+                                           ? LanguageText(text::kNewBuildAvailable) + u" " + FromStore(LatestVersion) + u"."
+                                           : LanguageText(text::kNewestBuild));
+        }
+    } catch (const std::exception& error) {
+        ShowUpdateMessage(statbar, FromStore(error.what()));
+    }
+    Timer5.SetEnabled(true);
     Timer5.Restart(kUpdateMessageMs);
 }
 

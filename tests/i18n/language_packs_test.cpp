@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <functional>
+#include <fcntl.h>
+#include <sys/stat.h>
 
+#include <chrono>
+#include <functional>
 #include <map>
+#include <thread>
 
 #include "app/settings_keys.h"
 #include "i18n/builtin_texts.h"
@@ -195,6 +199,30 @@ TEST_F(LanguagePacks, EveryTextGoesToItsCaptionHintMenuItemOrKeptCopy) {
     EXPECT_EQ(m.LanguageName, u"Numbered");
     EXPECT_TRUE(m.word.text.empty());  // not a caption of any text
     EXPECT_TRUE(m.LanguageText(30).empty());
+}
+
+// Start-up reads the pack once for both windows; a pack changed since, even to the same size under its old
+// time, is read afresh.
+TEST_F(LanguagePacks, PackChangedAfterStartUpIsReadAfresh) {
+    MakePack(f, "A.dll", {{1, "Old one"}, {17, "Old title"}});
+    Choose(f, "A");
+    std::this_thread::sleep_for(std::chrono::milliseconds(2100));  // settled: the first read is kept
+    f.Start();
+    EXPECT_EQ(f.Main().tab_set.text, u"Old one");
+    EXPECT_EQ(f.Stats().f_stats.text, u"Old title");
+
+    const fs::path pack = f.Folder() / "Langs" / "A.dll";
+    struct stat old {};
+    ASSERT_EQ(::stat(pack.c_str(), &old), 0);
+    MakePack(f, "A.dll", {{1, "New one"}, {17, "New title"}});
+    const timespec times[] = {old.st_atim, old.st_mtim};
+    ASSERT_EQ(::utimensat(AT_FDCWD, pack.c_str(), times, 0), 0);
+    ASSERT_EQ(fs::file_size(pack), static_cast<uintmax_t>(old.st_size));
+
+    f.Stats().ShowRefilled();
+    EXPECT_EQ(f.Stats().f_stats.text, u"New title");
+    f.Main().tab_setShow();
+    EXPECT_EQ(f.Main().tab_set.text, u"New one");
 }
 
 TEST_F(LanguagePacks, TextMissingFromTheNewPackKeepsTheOldOne) {

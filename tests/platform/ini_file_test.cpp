@@ -9,12 +9,16 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
+#include <functional>
+#include <thread>
 #include <fstream>
 #include <iterator>
 #include <limits>
 #include <vector>
 
+#include "platform/file_version.h"
 #include "support/run_command.h"
 
 namespace qrv {
@@ -239,6 +243,81 @@ TEST_F(IniFileTest, ReadsEveryCallAfresh) {
     EXPECT_EQ(reader.ReadString("A", "k", "DEF"), "1");
     WriteBytes(Path(), "[A]\nk=edited by hand\n");
     EXPECT_EQ(reader.ReadString("A", "k", "DEF"), "edited by hand");
+}
+
+// A parse is kept only for a file that has not changed for a while; then every way another program can
+// change it between two reads must still be seen, the sneaky ones included: same size, the old
+// modification time put back, a new file renamed over it, a link pointed elsewhere.
+TEST_F(IniFileTest, ChangesBetweenReadsAreSeenWhenTheFirstParseIsKept) {
+    const std::string before = "[A]\r\nk=old value\r\n", after = "[A]\r\nk=new value\r\n";
+    const auto keepTimes = [](const fs::path& file, const std::function<void()>& change) {
+        struct stat old {};
+        ASSERT_EQ(::stat(file.c_str(), &old), 0);
+        change();
+        const timespec times[] = {old.st_atim, old.st_mtim};
+        ASSERT_EQ(::utimensat(AT_FDCWD, file.c_str(), times, 0), 0);
+    };
+    const struct {
+        const char* name;
+        std::function<void(const fs::path&)> change;
+        const char* expected;
+    } cases[] = {
+        {"same size, time put back", [&](const fs::path& file) { keepTimes(file, [&] { WriteBytes(file, after); }); },
+         "new value"},
+        {"renamed over, time put back",
+         [&](const fs::path& file) {
+             const fs::path other = file.string() + ".new";
+             WriteBytes(other, after);
+             keepTimes(other, [] {});
+             fs::rename(other, file);
+         },
+         "new value"},
+        {"emptied", [&](const fs::path& file) { WriteBytes(file, ""); }, "DEF"},
+        {"removed", [&](const fs::path& file) { fs::remove(file); }, "DEF"},
+        {"link pointed elsewhere",
+         [&](const fs::path& file) {
+             const fs::path target = file.string() + ".target";
+             WriteBytes(target, after);
+             fs::remove(file);
+             fs::create_symlink(target, file);
+         },
+         "new value"},
+    };
+    std::vector<IniFile> files;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        WriteBytes(Path("case" + std::to_string(i) + ".ini"), before);
+        files.emplace_back(Path("case" + std::to_string(i) + ".ini"));
+    }
+    // Past the coarsest time step of file systems, so that the first reads' parses are kept.
+    std::this_thread::sleep_for(std::chrono::milliseconds(2100));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        ASSERT_EQ(files[i].ReadString("A", "k", "DEF"), "old value");
+        ASSERT_EQ(files[i].ReadString("A", "k", "DEF"), "old value");
+        cases[i].change(files[i].FileName());
+        EXPECT_EQ(files[i].ReadString("A", "k", "DEF"), cases[i].expected);
+        EXPECT_EQ(files[i].ReadString("A", "k", "DEF"), cases[i].expected);
+    }
+}
+
+TEST(FileVersionTest, OnlyTimesWellBeforeTheReadAreSettled) {
+    const timespec read{1000, 500};
+    const struct {
+        timespec modified, changed;
+        bool settled;
+    } cases[] = {
+        {{990, 0}, {990, 0}, true},
+        {{997, 999999999}, {997, 999999999}, true},
+        {{998, 500}, {990, 0}, false},  // within two seconds of the read: a write in the same step looks alike
+        {{990, 0}, {998, 500}, false},  // old contents put back under an old time: the change time tells
+        {{1001, 0}, {1001, 0}, false},  // stamped after the read began
+    };
+    for (const auto& c : cases) {
+        FileVersion version;
+        version.modified = c.modified;
+        version.changed = c.changed;
+        EXPECT_EQ(SettledBefore(version, read), c.settled) << c.modified.tv_sec << " " << c.changed.tv_sec;
+    }
 }
 
 TEST_F(IniFileTest, UnreadableFilesReadAsDefaults) {

@@ -55,12 +55,22 @@ bool FakeShell::Connected() {
     return answer;
 }
 
-HttpResponse FakeShell::HttpGet(const HttpRequest& request) {
+void FakeShell::HttpGetAsync(const HttpRequest& request, HttpCompletion done) {
     httpRequests.push_back(request);
-    if (httpAnswers.empty()) return {false, "", "No answer queued"};
-    auto answer = httpAnswers.front();
-    httpAnswers.pop_front();
-    return answer;
+    waitingHttp.push_back(std::move(done));
+    if (!answerHttpLater) AnswerHttp();
+}
+
+void FakeShell::AnswerHttp() {
+    if (waitingHttp.empty()) return;
+    HttpCompletion done = std::move(waitingHttp.front());
+    waitingHttp.pop_front();
+    HttpResponse answer{false, "", "No answer queued"};
+    if (!httpAnswers.empty()) {
+        answer = httpAnswers.front();
+        httpAnswers.pop_front();
+    }
+    done(std::move(answer));
 }
 
 void FakeShell::EndProgram() {

@@ -26,7 +26,9 @@ public:
     bool StartProgram(const std::filesystem::path& program) override;
     void Wait(int ms) override;
     bool Connected() override;
-    HttpResponse HttpGet(const HttpRequest& request) override;
+    // Answers from httpAnswers at once, or, with answerHttpLater set, when the test calls AnswerHttp.
+    void HttpGetAsync(const HttpRequest& request, HttpCompletion done) override;
+    void AnswerHttp();  // the oldest waiting request gets the next queued answer
     void EndProgram() override;
 
     // Answers, used in order; an empty queue means "cancel" / "no choice".
@@ -34,6 +36,7 @@ public:
     std::deque<int> menuAnswers;
     std::deque<bool> connectedAnswers;  // empty: connected
     std::deque<HttpResponse> httpAnswers;
+    bool answerHttpLater = false;
     bool startProgramResult = true;
 
     // What happened.
@@ -48,6 +51,7 @@ public:
     std::vector<std::filesystem::path> startedPrograms;
     std::vector<int> waits;
     std::vector<HttpRequest> httpRequests;
+    std::deque<HttpCompletion> waitingHttp;
     int connectedQueries = 0;
     bool ended = false;
 };

@@ -57,7 +57,11 @@ HttpTestServer::HttpTestServer(std::vector<Answer> answers, std::chrono::millise
 }
 
 HttpTestServer::~HttpTestServer() {
-    stop_ = true;
+    {
+        const std::lock_guard lock(mutex_);
+        stop_ = true;
+    }
+    released_.notify_all();
     thread_.join();
     for (int connection : heldOpen_) ::close(connection);
     ::close(listener_);
@@ -66,6 +70,14 @@ HttpTestServer::~HttpTestServer() {
 std::vector<std::string> HttpTestServer::Requests() const {
     std::lock_guard lock(mutex_);
     return requests_;
+}
+
+void HttpTestServer::Release() {
+    {
+        const std::lock_guard lock(mutex_);
+        release_ = true;
+    }
+    released_.notify_all();
 }
 
 const HttpTestServer::Answer& HttpTestServer::NextAnswer() {
@@ -102,6 +114,10 @@ void HttpTestServer::Reply(int connection, Clock::time_point deadline) {
     if (answer.silent) {
         heldOpen_.push_back(connection);  // closed when the server stops
         return;
+    }
+    if (answer.held) {
+        std::unique_lock lock(mutex_);
+        released_.wait_until(lock, deadline, [this] { return release_ || stop_; });
     }
     size_t sent = 0;
     while (!stop_ && TimeLeft(deadline) && sent < answer.bytes.size()) {

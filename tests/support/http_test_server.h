@@ -1,6 +1,7 @@
 #pragma once
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -16,6 +17,7 @@ public:
     struct Answer {
         std::string bytes;    // the whole response as sent
         bool silent = false;  // read the request, then never answer
+        bool held = false;    // read the request, then answer once the test calls Release()
     };
 
     // A complete response with Content-Length and "Connection: close".
@@ -23,6 +25,7 @@ public:
                                 const std::vector<std::string>& headers = {});
     static Answer Ok(const std::string& body) { return {Response(200, "OK", body)}; }
     static Answer Silent() { return {"", true}; }
+    static Answer Held(const std::string& body) { return {Response(200, "OK", body), false, true}; }
 
     explicit HttpTestServer(std::vector<Answer> answers,
                             std::chrono::milliseconds lifetime = std::chrono::seconds(20));
@@ -36,6 +39,8 @@ public:
 
     // The request heads received so far (request line and headers).
     std::vector<std::string> Requests() const;
+    // Lets held answers go out.
+    void Release();
 
 private:
     void Serve(std::chrono::steady_clock::time_point deadline);
@@ -48,6 +53,8 @@ private:
     int port_ = 0;
     std::atomic<bool> stop_{false};
     mutable std::mutex mutex_;
+    std::condition_variable released_;
+    bool release_ = false;
     std::vector<std::string> requests_;
     std::vector<int> heldOpen_;
     std::thread thread_;

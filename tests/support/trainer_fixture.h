@@ -31,6 +31,8 @@ public:
     Application& Start();
     // Start-up with QuietSettings(overrides) as settings.ini.
     Application& StartQuietly(const std::string& overrides = "");
+    // Destroys the program objects; the shell and the clock stay (the clock must not be advanced after).
+    void Stop() { app_.reset(); }
     Tf_main& Main() { return app_->main; }
     Tf_stats& Stats() { return app_->stats; }
 

@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QCursor>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -302,6 +303,19 @@ TEST_F(MainWindowTest, DeleteEditsTheNumericFields) {
         QApplication::sendEvent(field, &press);
         EXPECT_EQ(field->text(), "5");
     }
+}
+
+TEST_F(MainWindowTest, UpdateButtonHidesAtOnceAndABusyCursorShowsWhileTheCheckRuns) {
+    shell.answerHttpLater = true;
+    auto* button = Find<QPushButton>("updcheck");
+    QTest::mouseClick(button, Qt::LeftButton);
+    ASSERT_EQ(shell.httpRequests.size(), 1u);
+    EXPECT_FALSE(button->isVisible());  // drawn hidden while the answer is still out
+    ASSERT_NE(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::BusyCursor);
+    shell.AnswerHttp();
+    window->Render();
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
 TEST_F(MainWindowTest, LanguageChoiceGoesToTheModel) {

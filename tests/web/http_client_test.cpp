@@ -1,11 +1,14 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
 
 #include "support/http_test_server.h"
 #include "platform/http_client.h"
+#include "support/run_command.h"
 #include "web/update_check.h"
 
 namespace qrv::test {
@@ -108,6 +111,34 @@ TEST(CurlHttpGet, RedirectToAnotherSchemeIsRefused) {
     EXPECT_FALSE(answer.ok);
     EXPECT_TRUE(answer.body.empty());
     EXPECT_FALSE(answer.errorText.empty());
+}
+
+TEST(CurlHttpGet, LibraryThatCannotBeLoadedFailsWithATextNamingIt) {
+    HttpTestServer server({HttpTestServer::Ok("version:27\n")});
+    for (const char* library : {"libcurl-missing.so.4", "libz.so.1" /* loads, but is not libcurl */}) {
+        const HttpResponse answer = CurlHttpGet(UpdateRequest(server.Url("/qrv/upd.txt")), {.library = library});
+        EXPECT_FALSE(answer.ok);
+        EXPECT_TRUE(answer.body.empty());
+        EXPECT_EQ(answer.errorText, std::string("Cannot start an HTTP request: ") + library + " cannot be loaded");
+    }
+    EXPECT_TRUE(server.Requests().empty());
+}
+
+TEST(CurlHttpGet, StopFlagEndsTheTransfer) {
+    HttpTestServer server({HttpTestServer::Silent()});
+    const std::atomic<bool> stop{true};
+    const HttpResponse answer = CurlHttpGet(UpdateRequest(server.Url("/qrv/upd.txt")), {.stop = &stop});
+    EXPECT_FALSE(answer.ok);
+    EXPECT_FALSE(answer.errorText.empty());
+}
+
+// libcurl and the libraries it needs are loaded by the first request, never at start-up.
+TEST(CurlHttpGet, NothingLinksLibcurl) {
+    const auto self = std::filesystem::read_symlink("/proc/self/exe");
+    const CommandResult needed = RunCommand("readelf -d '" + self.string() + "'");
+    ASSERT_EQ(needed.exitCode, 0);
+    EXPECT_THAT(needed.out, HasSubstr("(NEEDED)"));
+    EXPECT_THAT(needed.out, Not(HasSubstr("libcurl")));
 }
 
 }  // namespace

@@ -2,7 +2,13 @@
 
 #include <unistd.h>
 
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+
 #include "platform/http_client.h"
+#include "platform/system_shell.h"
 #include "platform/text.h"
 #include "plugins/u_plug_msg.h"
 #include "support/http_test_server.h"
@@ -83,14 +89,52 @@ INSTANTIATE_TEST_SUITE_P(
                    [] { return HttpTestServer::Ok("version:27\n" + std::string(10 << 20, '7')); }, 74, "27"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// The system shell's HTTP GET (libcurl); the rest is answered here.
-class LoopbackShell : public NullShell {
+// The program's own shell for the network; the rest is answered here. Answers posted from the request's
+// thread wait in a queue until the test runs them on its own thread, as the event loop would.
+class LoopbackShell : public SystemShell {
 public:
+    LoopbackShell() : SystemShell([this](std::function<void()> task) { Post(std::move(task)); }) {}
+    ~LoopbackShell() override { EndTransfer(); }
+
     void MessageBox(const std::string& text, BoxIcon) override { boxes.push_back(text); }
+    std::optional<std::u16string> OpenFileDialog(const std::filesystem::path&, const std::u16string&) override {
+        return std::nullopt;
+    }
+    int PopupMenu(const std::vector<std::optional<std::u16string>>&, ScreenPoint) override { return -1; }
+    void ClearClipboard() override {}
+    void SetClipboardText(const std::string&) override {}
+    void OpenUrl(const std::string&) override {}
     bool Connected() override { return true; }  // a test machine may have the loopback alone
-    HttpResponse HttpGet(const HttpRequest& request) override { return CurlHttpGet(request); }
+    void EndProgram() override {}
+
+    // Waits (up to 30 s, far beyond the request's time-out) for one posted answer and runs it here.
+    bool RunPostedAnswer() {
+        std::unique_lock lock(mutex_);
+        if (!posted_.wait_for(lock, std::chrono::seconds(30), [this] { return !tasks_.empty(); })) return false;
+        std::function<void()> task = std::move(tasks_.front());
+        tasks_.pop_front();
+        lock.unlock();
+        task();
+        return true;
+    }
+    size_t PostedCount() {
+        const std::lock_guard lock(mutex_);
+        return tasks_.size();
+    }
+    using SystemShell::EndTransfer;
 
     std::vector<std::string> boxes;
+
+private:
+    void Post(std::function<void()> task) {
+        const std::lock_guard lock(mutex_);
+        tasks_.push_back(std::move(task));
+        posted_.notify_one();
+    }
+
+    std::mutex mutex_;
+    std::condition_variable posted_;
+    std::deque<std::function<void()>> tasks_;
 };
 
 TEST(UpdateCheckThroughTheSystemShell, AsksTheConfiguredServer) {
@@ -103,6 +147,8 @@ TEST(UpdateCheckThroughTheSystemShell, AsksTheConfiguredServer) {
     ASSERT_TRUE(app.Start());
 
     app.main.updcheckClick();
+    EXPECT_TRUE(app.main.statbar.panels.at(1).empty());  // the answer comes later, through the event loop
+    ASSERT_TRUE(shell.RunPostedAnswer());
 
     EXPECT_EQ(app.main.statbar.panels.at(1), EnglishText(74) + u" 27.");
     const auto requests = server.Requests();
@@ -110,6 +156,31 @@ TEST(UpdateCheckThroughTheSystemShell, AsksTheConfiguredServer) {
     EXPECT_EQ(requests[0].rfind("GET /qrv/upd.txt HTTP/1.1\r\n", 0), 0u) << requests[0];
     EXPECT_NE(requests[0].find("\r\nUser-Agent: Mozilla/3.0 (compatible; Indy Library)\r\n"), std::string::npos);
     EXPECT_TRUE(shell.boxes.empty());
+}
+
+TEST(UpdateCheckThroughTheSystemShell, AnswerRunsOnTheThreadThatRunsThePostedTask) {
+    HttpTestServer server({HttpTestServer::Ok("version:27\n")});
+    LoopbackShell shell;
+    std::optional<std::thread::id> answeredOn;
+    std::string body;
+    shell.HttpGetAsync(UpdateRequest(server.Url("/qrv/upd.txt")), [&](HttpResponse answer) {
+        answeredOn = std::this_thread::get_id();
+        body = answer.body;
+    });
+    EXPECT_FALSE(answeredOn);
+    ASSERT_TRUE(shell.RunPostedAnswer());
+    EXPECT_EQ(answeredOn, std::this_thread::get_id());
+    EXPECT_EQ(body, "version:27\n");
+}
+
+TEST(UpdateCheckThroughTheSystemShell, EndingTheShellDropsARequestInFlight) {
+    HttpTestServer server({HttpTestServer::Silent()});
+    LoopbackShell shell;
+    bool answered = false;
+    shell.HttpGetAsync(UpdateRequest(server.Url("/qrv/upd.txt")), [&](HttpResponse) { answered = true; });
+    shell.EndTransfer();  // what the destructor does: the request is stopped, its thread joined
+    EXPECT_EQ(shell.PostedCount(), 0u);
+    EXPECT_FALSE(answered);
 }
 
 TEST_F(WebActions, WithoutAConnectionTheSystemIsAskedTwice) {
@@ -156,6 +227,41 @@ TEST_F(WebActions, EmptyAnswerKeepsTheMessageUntilTheTimerClearsIt) {
     f.clock.Advance(10000);
     EXPECT_TRUE(Message().empty());
     EXPECT_TRUE(m().updcheck.visible);
+}
+
+TEST_F(WebActions, WindowGoesOnWhileTheAnswerIsAwaitedAndASecondClickAsksNothing) {
+    StartWith();
+    f.shell.answerHttpLater = true;
+    f.shell.httpAnswers.push_back({true, "version:27\n", ""});
+    Message() = u"before";
+    m().updcheckClick();
+    f.clock.Advance(30000);  // no tick brings the button back or clears the panel while the request runs
+    EXPECT_FALSE(m().updcheck.visible);
+    EXPECT_EQ(Message(), u"before");
+    m().updcheckClick();
+    EXPECT_EQ(f.shell.httpRequests.size(), 1u);
+    EXPECT_EQ(f.shell.connectedQueries, 1);
+
+    f.shell.AnswerHttp();
+    EXPECT_EQ(Message(), EnglishText(74) + u" 27.");
+    f.clock.Advance(9999);
+    EXPECT_FALSE(m().updcheck.visible);
+    f.clock.Advance(1);
+    EXPECT_TRUE(m().updcheck.visible);
+    EXPECT_TRUE(Message().empty());
+
+    m().updcheckClick();  // once answered, the next click asks again
+    EXPECT_EQ(f.shell.httpRequests.size(), 2u);
+}
+
+TEST_F(WebActions, AnswerAfterTheWindowIsGoneIsDropped) {
+    StartWith();
+    f.shell.answerHttpLater = true;
+    f.shell.httpAnswers.push_back({true, "version:27\n", ""});
+    m().updcheckClick();
+    f.Stop();
+    f.shell.AnswerHttp();  // would write into the destroyed window; sanitizer builds catch it
+    EXPECT_TRUE(f.shell.waitingHttp.empty());
 }
 
 // ---- Links ----

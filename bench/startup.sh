@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# Start-up benchmark: Quorvel against a bare Qt window of the same size, both offscreen, each timed from the
+# start of its process to its window's first paint (the benchmark builds quit there). Quorvel starts from a
+# ready program folder whose settings reopen a remembered base. Runs alternate between the two programs;
+# the figures are medians. Usage: bench/startup.sh [runs]   (default 15)
+set -euo pipefail
+runs=${1:-15}
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${QRV_BENCH_BUILD:-$root/build/bench}
+
+"$root/scripts/install-deps.sh" test
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQRV_TESTS=OFF -DQRV_BENCH=ON >/dev/null
+cmake --build "$build" --target quorvel_first_show bare_window >/dev/null
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+program=$work/program
+mkdir -p "$program"
+cp "$build/bench/quorvel_first_show" "$program/quorvel"
+cp -r "$build/program/Langs" "$build/program/Bases" "$program/"
+base="$program/Bases/English - Food.qrv"
+printf '%s\r\n' "[QRV Configuration]" "Language=English" "Hiding translation time=10" \
+  "Automatic word changing=0" "Changing interval=0" "Blocking notifications=1" "Remembering opened base=1" \
+  "Last opened base=$base" "Showing transcription=1" "Orphography statistics=1" "Training from the end=0" \
+  "Repeat input=0" "Overall orphography statistics=0" "Showing notification panel=1" "[Last Bases]" \
+  "Base1=$base" "Base2=" "Base3=" "Base4=" "Base5=" >"$program/settings.ini"
+bare=$build/bench/bare_window
+
+export QT_QPA_PLATFORM=offscreen
+
+# One run: "cpu_ms wall_ms peak_kib". perf counts the program alone; GNU time reports the largest resident
+# set among its descendants, perf's own included, which is printed below so that it can be ruled out.
+measure() {
+  local stat=$work/stat.csv mem=$work/mem.txt
+  timeout 60 /usr/bin/time -f %M -o "$mem" \
+    perf stat -x, -o "$stat" -e task-clock,duration_time -- "$@" >/dev/null 2>"$work/stderr" ||
+    { echo "failed: $*" >&2; cat "$work/stderr" >&2; exit 1; }
+  awk -F, -v mem="$(cat "$mem")" '$3 == "task-clock" { cpu = $1 } $3 == "duration_time" { wall = $1 / 1e6 }
+    END { printf "%.3f %.3f %d\n", cpu, wall, mem }' "$stat"
+}
+
+median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+
+measure "$program/quorvel" >/dev/null  # warm the page cache for both
+measure "$bare" >/dev/null
+: >"$work/quorvel.txt"
+: >"$work/bare.txt"
+for ((i = 0; i < runs; i++)); do
+  measure "$program/quorvel" >>"$work/quorvel.txt"
+  measure "$bare" >>"$work/bare.txt"
+done
+
+column_median() { awk -v c="$2" '{ print $c }' "$1" | median; }
+read -r qc qw qm < <(for c in 1 2 3; do column_median "$work/quorvel.txt" $c; done | xargs)
+read -r bc bw bm < <(for c in 1 2 3; do column_median "$work/bare.txt" $c; done | xargs)
+tool=$(/usr/bin/time -f %M perf stat -x, -o /dev/null -e task-clock true 2>&1 >/dev/null | tail -1)
+
+echo "Start-up to the first paint, offscreen, medians of $runs alternating runs each"
+awk -v qc="$qc" -v qw="$qw" -v qm="$qm" -v bc="$bc" -v bw="$bw" -v bm="$bm" -v tool="$tool" 'BEGIN {
+  printf "%-16s %10s %10s %12s\n", "", "CPU ms", "wall ms", "peak MiB"
+  printf "%-16s %10.1f %10.1f %12.1f\n", "quorvel", qc, qw, qm / 1024
+  printf "%-16s %10.1f %10.1f %12.1f\n", "bare Qt window", bc, bw, bm / 1024
+  printf "%-16s %10.2f %10.2f %12.2f\n", "ratio", qc / bc, qw / bw, qm / bm
+  printf "(perf alone peaks at %.1f MiB)\n", tool / 1024 }'
