@@ -94,9 +94,11 @@ void Tf_main::FormCreate() {
 
     Guarded([this] { ApplySettings(); });
     tab_set.visible = tab_plug.visible = !TestMode;
-    if (!TestMode && remopbase.checked && CurrentIndex == 0) Guarded([this] { ReopenRememberedBase(); });
+    const bool baseNamed = !env_.baseToOpen.empty();
+    if (!TestMode && remopbase.checked && CurrentIndex == 0 && !baseNamed) Guarded([this] { ReopenRememberedBase(); });
     SwitchControls();
     SendPlugMsg(PM_OPTIONS_CHANGED);
+    if (!TestMode && baseNamed) Guarded([this] { OpenChosenBase(env_.baseToOpen); });
 }
 
 void Tf_main::SetStartupFonts() {

@@ -25,9 +25,13 @@ class StringTable;
 
 // What the program is given from outside: where it lives and who acts for the platform.
 struct ProgramEnvironment {
+    ProgramEnvironment(std::filesystem::path folder, Shell& shell, TimerScheduler& timers, std::string baseToOpen = {})
+        : programFolder(std::move(folder)), shell(shell), timers(timers), baseToOpen(std::move(baseToOpen)) {}
+
     std::filesystem::path programFolder;
     Shell& shell;
     TimerScheduler& timers;
+    std::string baseToOpen;  // named on the command line: opened at the end of start-up
 };
 
 struct SessionCounters {
@@ -219,6 +223,7 @@ private:
     void ReloadRecentBases();
     void RefreshRecentMenu();
     void RunBaseDialog();
+    void OpenChosenBase(const std::string& path);
     void AddRecentBase(const std::string& path);
     void RecordOpenedBase();
     int PopUpBaseMenu(ScreenPoint clientPoint);

@@ -76,7 +76,12 @@ void Tf_main::RefreshRecentMenu() {
 void Tf_main::RunBaseDialog() {
     const auto chosen = env_.shell.OpenFileDialog(env_.programFolder / "Bases", kBaseFilter);
     if (!chosen) return;
-    BaseFileName = ToStore(*chosen);
+    OpenChosenBase(ToStore(*chosen));
+}
+
+// A base chosen in the dialog, or named on the command line, which counts as choosing it there.
+void Tf_main::OpenChosenBase(const std::string& path) {
+    BaseFileName = path;
     AddRecentBase(BaseFileName);
     openbase();
     SendPlugMsg(PM_BASE_OPENED);

@@ -20,11 +20,14 @@ class BaseLineReader {
 public:
   explicit BaseLineReader(std::string_view data) : rest_(data) {}
 
-  std::u16string NextLine() {
+  std::u16string NextLine() { return DecodeBaseLine(NextRawLine()); }
+
+  // The line's bytes without its CRs; valid until the next call.
+  std::string_view NextRawLine() {
     const size_t lineFeed = rest_.find('\n');
     const std::string_view raw = rest_.substr(0, lineFeed);
     rest_.remove_prefix(lineFeed == std::string_view::npos ? rest_.size() : lineFeed + 1);
-    return DecodeBaseLine(WithoutCarriageReturns(raw));
+    return WithoutCarriageReturns(raw);
   }
 
 private:
@@ -86,6 +89,22 @@ BaseReadResult ReadBaseEntries(std::string_view data, BaseLists& lists) {
   }
   result.leftOut = !ReadEntry(reader).IsEmpty();
   return result;
+}
+
+std::vector<DecodedBaseEntry> ReadAllBaseEntries(std::string_view data) {
+  BaseLineReader reader(data);
+  std::vector<DecodedBaseEntry> entries;
+  for (;;) {
+    DecodedBaseEntry entry;
+    std::u16string* cells[] = {&entry.word, &entry.transcription, &entry.translation};
+    for (size_t cell = 0; cell < 3; ++cell) {
+      const std::string_view raw = reader.NextRawLine();
+      *cells[cell] = DecodeBaseLine(raw);
+      entry.undecodable[cell] = cells[cell]->empty() && !raw.empty();
+    }
+    if (entry.word.empty() && entry.transcription.empty() && entry.translation.empty()) return entries;
+    entries.push_back(std::move(entry));
+  }
 }
 
 int64_t CountBaseLines(std::string_view data) {

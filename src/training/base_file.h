@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace qrv {
 
@@ -41,6 +42,18 @@ struct BaseReadResult {
 // three lines are all empty: that terminator goes into slot entriesRead + 1, unless 300 entries filled
 // the lists. Slots above the ones written keep what they held.
 BaseReadResult ReadBaseEntries(std::string_view data, BaseLists& lists);
+
+// One entry as the reader decodes it. A line that is not valid UTF-8 reads as empty text and is flagged.
+struct DecodedBaseEntry {
+  std::u16string word;
+  std::u16string transcription;
+  std::u16string translation;
+  std::array<bool, 3> undecodable{};  // word, transcription, translation
+};
+
+// The same reading without the 300 slots of the lists, for tools that show or convert a whole base: every
+// entry before the first one whose three lines are all empty.
+std::vector<DecodedBaseEntry> ReadAllBaseEntries(std::string_view data);
 
 // Line count behind the entry count: a line ends at CR, LF or CRLF; a last line without a line end
 // counts; a line end at the very end adds no empty line; empty data has 0 lines. Unlike the reader it

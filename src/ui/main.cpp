@@ -66,7 +66,9 @@ int main(int argc, char* argv[]) {
     qrv::QtTimerDriver timers;
     const auto programFolder = ProgramFolder(shell);
     if (programFolder.empty()) return 1;
-    qrv::Application app({programFolder, shell, timers});
+    // Read after QApplication has taken its own options out of argv.
+    const std::string base = argc > 1 ? std::filesystem::absolute(argv[1]).string() : std::string();
+    qrv::Application app({programFolder, shell, timers, base});
     if (!app.Start()) return 1;
 
     qrv::MainWindow window(app);

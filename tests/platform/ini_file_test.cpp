@@ -20,6 +20,7 @@
 
 #include "platform/file_version.h"
 #include "support/run_command.h"
+#include "support/file_size_limit.h"
 
 namespace qrv {
 namespace {
@@ -584,31 +585,11 @@ TEST_F(IniFileTest, WriteToAReadOnlyFileOrFolderFails) {
     EXPECT_EQ(ReadBytes(Path()), before);
 }
 
-// Lowers the file size limit so that writing the temporary file fails midway.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        ::getrlimit(RLIMIT_FSIZE, &old_);
-        oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit lowered = old_;
-        lowered.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &lowered);
-    }
-    ~FileSizeLimit() {
-        ::setrlimit(RLIMIT_FSIZE, &old_);
-        std::signal(SIGXFSZ, oldHandler_);
-    }
-
-private:
-    rlimit old_{};
-    void (*oldHandler_)(int) = nullptr;
-};
-
 TEST_F(IniFileTest, FailedWriteKeepsTheOldFileAndRemovesTheTemporaryFile) {
     const std::string before = "[A]\r\nk=1\r\n";
     IniFile ini = FileWith(before);
     {
-        FileSizeLimit limit(64);
+        test::FileSizeLimit limit(64);
         EXPECT_THROW(ini.WriteString("A", "k", std::string(200, 'x')), IniWriteError);
     }
     EXPECT_EQ(ReadBytes(Path()), before);
@@ -629,7 +610,7 @@ TEST_F(IniFileTest, RefusedWriteSaysWhy) {
     const std::string unable = "Unable to write to " + Path().string() + ": ";
     IniFile ini = FileWith("[A]\r\nk=1\r\n");
     {
-        FileSizeLimit limit(64);  // stands in for a full disk, which fails the same write with ENOSPC
+        test::FileSizeLimit limit(64);  // stands in for a full disk, which fails the same write with ENOSPC
         EXPECT_EQ(WriteErrorText(ini), unable + "File too large");
     }
     fs::remove(Path());

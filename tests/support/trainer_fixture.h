@@ -43,6 +43,7 @@ public:
 
     FakeShell shell;
     ManualClock clock;
+    std::string baseArgument;  // as if named on the command line
     std::vector<int32_t> messages;
     std::vector<TrInfo> trInfos;
     std::vector<TrOptions> trOptions;

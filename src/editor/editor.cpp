@@ -1,0 +1,384 @@
+#include "editor/editor.h"
+
+#include <locale.h>
+#include <wctype.h>
+
+#include <algorithm>
+
+#include "platform/ini_file.h"
+#include "platform/text.h"
+
+namespace qrv::editor {
+
+namespace {
+
+constexpr const char* kSection = "Editor";
+constexpr const char* kLastBaseKey = "Last base";
+constexpr std::uintmax_t kMaxImportBytes = 256u << 20;
+constexpr const char* kTrainerProgram = "quorvel";
+
+char16_t FoldCase(char16_t ch) {
+    static const locale_t unicode = newlocale(LC_CTYPE_MASK, "C.UTF-8", locale_t{});
+    if (unicode) return static_cast<char16_t>(towlower_l(ch, unicode));
+    return ch >= u'A' && ch <= u'Z' ? static_cast<char16_t>(ch + 32) : ch;
+}
+
+std::u16string Folded(std::u16string text) {
+    std::transform(text.begin(), text.end(), text.begin(), FoldCase);
+    return text;
+}
+
+std::u16string NameOf(const std::filesystem::path& file) {
+    return FromStore(file.filename().string());
+}
+
+std::u16string Number(long long value) {
+    return IntToText(value);
+}
+
+// Sorted indexes as blocks of neighbouring rows.
+std::vector<RowRange> Blocks(const std::vector<int>& rows) {
+    std::vector<RowRange> blocks;
+    for (int row : rows) {
+        if (!blocks.empty() && blocks.back().last + 1 == row)
+            blocks.back().last = row;
+        else
+            blocks.push_back({row, row});
+    }
+    return blocks;
+}
+
+}  // namespace
+
+std::filesystem::path EditorSettingsFile(const std::filesystem::path& programFolder) {
+    return programFolder / "editor.ini";
+}
+
+Editor::Editor(EditorEnvironment environment, EntryTable& table, EditHistory& history)
+    : env_(environment), table_(table), history_(history) {}
+
+std::u16string Editor::DisplayName() const {
+    return file_.empty() ? env_.texts(Text::Untitled) : NameOf(file_);
+}
+
+std::u16string Editor::WindowTitle() const {
+    return DisplayName() + (Modified() ? u"*" : u"") + u" - " + env_.texts(Text::AppTitle);
+}
+
+std::u16string Editor::EntryStatus(int currentRow) const {
+    const int shown = currentRow >= 0 && currentRow < table_.Size() ? currentRow + 1 : 0;
+    return env_.texts.Format(Text::EntryOfCount, {Number(shown), Number(table_.Size())});
+}
+
+CellMark Editor::Mark(int row, int column) const {
+    if (row < 0 || row >= table_.Size() || column < 0 || column >= kColumns) return CellMark::None;
+    const Entry& entry = table_.Row(row);
+    if (entry.undecodable[static_cast<size_t>(column)]) return CellMark::Undecodable;
+    const bool needed = column == static_cast<int>(Column::Word) || column == static_cast<int>(Column::Translation);
+    if (needed && entry.IsIncomplete() && entry.cells[static_cast<size_t>(column)].empty()) return CellMark::Missing;
+    return CellMark::None;
+}
+
+std::u16string Editor::Hint(int row, int column) const {
+    switch (Mark(row, column)) {
+        case CellMark::Undecodable: return env_.texts(Text::UndecodableHint);
+        case CellMark::Missing: return env_.texts(Text::IncompleteHint);
+        case CellMark::None: break;
+    }
+    return BeyondTrainerLimit(row) ? env_.texts(Text::BeyondLimitHint) : u"";
+}
+
+void Editor::Start(const std::optional<std::filesystem::path>& file) {
+    if (file) {
+        OpenFile(*file);
+        return;
+    }
+    const IniFile settings(EditorSettingsFile(env_.programFolder));
+    const std::string last = settings.ReadString(kSection, kLastBaseKey, "");
+    std::error_code error;
+    if (!last.empty() && std::filesystem::is_regular_file(last, error)) OpenFile(last);
+}
+
+bool Editor::ConfirmDiscardChanges() {
+    if (!Modified()) return true;
+    switch (env_.shell.AskSaveChanges(env_.texts.Format(Text::AskSaveChanges, {DisplayName()}))) {
+        case SaveAnswer::Save: return Save();
+        case SaveAnswer::Discard: return true;
+        case SaveAnswer::Cancel: break;
+    }
+    return false;
+}
+
+bool Editor::MayClose() {
+    return ConfirmDiscardChanges();
+}
+
+void Editor::Replace(std::vector<Entry> entries, std::filesystem::path file) {
+    table_.Splice(0, table_.Size(), std::move(entries));
+    history_.Clear();
+    file_ = std::move(file);
+}
+
+bool Editor::NewBase() {
+    if (!ConfirmDiscardChanges()) return false;
+    Replace({}, {});
+    return true;
+}
+
+bool Editor::OpenBase() {
+    if (!ConfirmDiscardChanges()) return false;
+    const auto chosen = env_.shell.OpenFileDialog(env_.programFolder / "Bases", env_.texts(Text::BaseFilter));
+    return chosen && OpenFile(*chosen);
+}
+
+std::u16string Editor::ProblemText(const LoadedBase& loaded, const std::filesystem::path& file) const {
+    switch (loaded.problem) {
+        case LoadProblem::Unreadable:
+            return env_.texts.Format(Text::OpenFailed, {NameOf(file), FromStore(loaded.reason)});
+        case LoadProblem::TooLarge: return env_.texts.Format(Text::TooLarge, {NameOf(file)});
+        case LoadProblem::Binary:
+        case LoadProblem::NotAFile: return env_.texts.Format(Text::NotABase, {NameOf(file)});
+        case LoadProblem::None: break;
+    }
+    return {};
+}
+
+bool Editor::OpenFile(const std::filesystem::path& file) {
+    LoadedBase loaded = LoadBaseFile(file);
+    if (loaded.problem != LoadProblem::None) {
+        env_.shell.MessageBox(ProblemText(loaded, file), BoxIcon::Error);
+        return false;
+    }
+    const std::filesystem::path absolute = std::filesystem::absolute(file);
+    Replace(std::move(loaded.entries), absolute);
+    RememberBase();
+    ReportLoadNotes(loaded, file);
+    return true;
+}
+
+void Editor::ReportLoadNotes(const LoadedBase& loaded, const std::filesystem::path& file) {
+    if (loaded.linesNotLoaded > 0)
+        env_.shell.MessageBox(env_.texts.Format(Text::LinesNotLoaded,
+                                                {NameOf(file), Number(table_.Size()), Number(loaded.linesNotLoaded)}),
+                              BoxIcon::Warning);
+    if (loaded.undecodableLines > 0)
+        env_.shell.MessageBox(env_.texts.Format(Text::UndecodableLoaded, {Number(loaded.undecodableLines)}),
+                              BoxIcon::Warning);
+}
+
+void Editor::RememberBase() const {
+    try {
+        IniFile(EditorSettingsFile(env_.programFolder)).WriteString(kSection, kLastBaseKey, file_.string());
+    } catch (const IniWriteError&) {
+        // Only a convenience for the next start; the base itself is safe.
+    }
+}
+
+bool Editor::Save() {
+    return file_.empty() ? SaveAs() : SaveTo(file_);
+}
+
+bool Editor::SaveAs() {
+    const std::filesystem::path suggested =
+        file_.empty() ? env_.programFolder / "Bases" / (ToStore(env_.texts(Text::Untitled)) + ".qrv") : file_;
+    const auto chosen = env_.shell.SaveFileDialog(suggested, env_.texts(Text::BaseFilter));
+    return chosen && SaveTo(*chosen);
+}
+
+void Editor::DropEmptyEntries() {
+    std::vector<int> empty;
+    for (int row = 0; row < table_.Size(); ++row)
+        if (table_.Row(row).IsEmpty()) empty.push_back(row);
+    DeleteRows(empty);
+}
+
+bool Editor::SaveTo(const std::filesystem::path& file) {
+    const SaveCheck check = CheckBeforeSave(table_.Rows());
+    if (check.overTrainerLimit() &&
+        !env_.shell.Confirm(env_.texts.Format(Text::OverTrainerLimit, {Number(check.entriesWritten)}),
+                            env_.texts(Text::SaveAnyway)))
+        return false;
+    // The file's own bytes of those lines would be gone for good: a base in a legacy code page, say.
+    if (check.undecodableCells > 0 &&
+        !env_.shell.Confirm(env_.texts.Format(Text::UndecodableSaved, {Number(check.undecodableCells)}),
+                            env_.texts(Text::SaveAnyway)))
+        return false;
+    if (check.emptyEntries > 0) {
+        env_.shell.MessageBox(env_.texts.Format(Text::EmptyEntriesDropped, {Number(check.emptyEntries)}),
+                              BoxIcon::Information);
+        DropEmptyEntries();
+    }
+    if (const auto failure = WriteFileAtomically(file, SerializeBase(table_.Rows()))) {
+        env_.shell.MessageBox(env_.texts.Format(Text::SaveFailed, {NameOf(file), FromStore(*failure)}), BoxIcon::Error);
+        return false;
+    }
+    file_ = std::filesystem::absolute(file);
+    history_.SetClean();
+    RememberBase();
+    return true;
+}
+
+bool Editor::ImportFile() {
+    const std::filesystem::path folder = file_.empty() ? env_.programFolder : file_.parent_path();
+    const auto chosen = env_.shell.OpenFileDialog(folder, env_.texts(Text::DelimitedFilter));
+    return chosen && ImportFrom(*chosen);
+}
+
+bool Editor::ImportFrom(const std::filesystem::path& file) {
+    const FileContents contents = ReadWholeFile(file, kMaxImportBytes);
+    if (contents.problem != LoadProblem::None) {
+        LoadedBase failed;
+        failed.problem = contents.problem;
+        failed.reason = contents.reason;
+        env_.shell.MessageBox(ProblemText(failed, file), BoxIcon::Error);
+        return false;
+    }
+    const auto options = env_.shell.AskImportOptions(NameOf(file), contents.data, GuessImportOptions(contents.data));
+    if (!options) return false;
+    const ProgressReport progress = env_.shell.BeginProgress(env_.texts.Format(Text::Importing, {NameOf(file)}));
+    ImportResult imported = ImportDelimited(contents.data, *options, progress);
+    env_.shell.EndProgress();
+    if (imported.cancelled) return false;
+    if (imported.entries.empty()) {
+        env_.shell.MessageBox(env_.texts.Format(Text::NothingToImport, {NameOf(file)}), BoxIcon::Information);
+        return false;
+    }
+    const int count = static_cast<int>(imported.entries.size());
+    Apply(Text::Import, {{table_.Size(), 0, std::move(imported.entries)}});
+    env_.shell.ShowStatus(env_.texts.Format(
+        Text::Imported, {Number(count), Number(imported.skippedEmptyRows), Number(imported.joinedLineBreaks)}));
+    return true;
+}
+
+bool Editor::ExportCsv() {
+    std::filesystem::path suggested = file_.empty() ? env_.programFolder / "Bases" / "words.csv" : file_;
+    suggested.replace_extension(".csv");
+    const auto chosen = env_.shell.SaveFileDialog(suggested, env_.texts(Text::CsvFilter));
+    if (!chosen) return false;
+    if (const auto failure = WriteFileAtomically(*chosen, FormatCsv(table_.Rows()))) {
+        env_.shell.MessageBox(env_.texts.Format(Text::SaveFailed, {NameOf(*chosen), FromStore(*failure)}),
+                              BoxIcon::Error);
+        return false;
+    }
+    return true;
+}
+
+void Editor::TrainThisBase() {
+    if ((Modified() || file_.empty()) && !Save()) return;
+    const std::filesystem::path trainer = env_.trainerFolder / kTrainerProgram;
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(trainer, error)) {
+        env_.shell.MessageBox(env_.texts.Format(Text::ProgramMissing, {FromStore(trainer.string())}), BoxIcon::Error);
+        return;
+    }
+    if (!env_.shell.StartProgram(trainer, {file_.string()})) {
+        env_.shell.MessageBox(env_.texts.Format(Text::ProgramNotStarted, {FromStore(trainer.string())}),
+                              BoxIcon::Error);
+        return;
+    }
+    env_.shell.EndProgram();
+}
+
+void Editor::Apply(Text name, std::vector<TableEdit::Step> steps) {
+    history_.Push(std::make_unique<TableEdit>(env_.texts(name), std::move(steps)));
+}
+
+bool Editor::SetCell(int row, int column, const std::u16string& text) {
+    if (row < 0 || row >= table_.Size() || column < 0 || column >= kColumns) return false;
+    if (HoldsLineBreak(text)) {
+        env_.shell.ShowStatus(env_.texts(Text::LineBreakRefused));
+        return false;
+    }
+    Entry entry = table_.Row(row);
+    const auto cell = static_cast<size_t>(column);
+    if (entry.cells[cell] == text && !entry.undecodable[cell]) return true;
+    entry.cells[cell] = text;
+    entry.undecodable[cell] = false;
+    Apply(Text::EditCell, {{row, 1, {std::move(entry)}}});
+    return true;
+}
+
+int Editor::AddRow() {
+    const int row = table_.Size();
+    Apply(Text::AddRow, {{row, 0, {Entry{}}}});
+    return row;
+}
+
+void Editor::InsertRow(int at) {
+    Apply(Text::InsertRow, {{std::clamp(at, 0, table_.Size()), 0, {Entry{}}}});
+}
+
+void Editor::DeleteRows(const std::vector<int>& rows) {
+    std::vector<TableEdit::Step> steps;
+    const std::vector<RowRange> blocks = Blocks(rows);
+    // From the bottom up, so that each block's indexes still hold when it is removed.
+    for (auto block = blocks.rbegin(); block != blocks.rend(); ++block)
+        steps.push_back({block->first, block->last - block->first + 1, {}});
+    if (!steps.empty()) Apply(Text::DeleteRows, std::move(steps));
+}
+
+std::optional<RowRange> Editor::MoveRows(RowRange rows, int by) {
+    if (rows.first < 0 || rows.last < rows.first || rows.last >= table_.Size() || (by != -1 && by != 1))
+        return std::nullopt;
+    if ((by < 0 && rows.first == 0) || (by > 0 && rows.last == table_.Size() - 1)) return std::nullopt;
+    const int first = by < 0 ? rows.first - 1 : rows.first;
+    const int last = by < 0 ? rows.last : rows.last + 1;
+    std::vector<Entry> moved(table_.Rows().begin() + first, table_.Rows().begin() + last + 1);
+    if (by < 0)
+        std::rotate(moved.begin(), moved.begin() + 1, moved.end());
+    else
+        std::rotate(moved.rbegin(), moved.rbegin() + 1, moved.rend());
+    Apply(by < 0 ? Text::MoveUp : Text::MoveDown, {{first, last - first + 1, std::move(moved)}});
+    return RowRange{rows.first + by, rows.last + by};
+}
+
+std::vector<Entry> Editor::RowsAt(const std::vector<int>& rows) const {
+    std::vector<Entry> entries;
+    for (int row : rows)
+        if (row >= 0 && row < table_.Size()) entries.push_back(table_.Row(row));
+    return entries;
+}
+
+RowRange Editor::DuplicateRows(const std::vector<int>& rows) {
+    std::vector<Entry> copies = RowsAt(rows);
+    if (copies.empty()) return {};
+    const int at = rows.back() + 1;
+    const int count = static_cast<int>(copies.size());
+    Apply(Text::Duplicate, {{at, 0, std::move(copies)}});
+    return {at, at + count - 1};
+}
+
+void Editor::CopyRows(const std::vector<int>& rows) {
+    const std::vector<Entry> entries = RowsAt(rows);
+    if (!entries.empty()) env_.shell.SetClipboardText(FormatTsv(entries));
+}
+
+void Editor::CutRows(const std::vector<int>& rows) {
+    CopyRows(rows);
+    DeleteRows(rows);
+}
+
+RowRange Editor::PasteRows(int at) {
+    std::vector<Entry> entries = ParseTsv(env_.shell.ClipboardText());
+    if (entries.empty()) return {};
+    at = std::clamp(at, 0, table_.Size());
+    const int count = static_cast<int>(entries.size());
+    Apply(Text::Paste, {{at, 0, std::move(entries)}});
+    return {at, at + count - 1};
+}
+
+std::optional<CellPosition> Editor::Find(const std::u16string& text, CellPosition from, bool forward) const {
+    const long cells = static_cast<long>(table_.Size()) * kColumns;
+    if (text.empty() || cells == 0) return std::nullopt;
+    const std::u16string wanted = Folded(text);
+    const long start = std::clamp<long>(static_cast<long>(from.row) * kColumns + from.column, 0, cells - 1);
+    for (long step = 1; step <= cells; ++step) {
+        const long at = ((start + (forward ? step : -step)) % cells + cells) % cells;
+        const int row = static_cast<int>(at / kColumns), column = static_cast<int>(at % kColumns);
+        if (Folded(table_.Row(row).cells[static_cast<size_t>(column)]).find(wanted) != std::u16string::npos)
+            return CellPosition{row, column};
+    }
+    return std::nullopt;
+}
+
+}  // namespace qrv::editor

@@ -1,0 +1,202 @@
+#include "editor_ui/editor_window.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractItemModel>
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QTableWidget>
+#include <QApplication>
+#include <QDockWidget>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTableView>
+#include <QTest>
+#include <QToolButton>
+#include <cstdlib>
+#include <sys/wait.h>
+
+#include "editor/fake_editor_shell.h"
+#include "editor_ui/import_dialog.h"
+
+namespace qrv::editor {
+namespace {
+
+using test::FakeEditorShell;
+using test::ReadBytes;
+using test::TempFolder;
+
+constexpr const char* kBase = "cat\r\n[kæt]\r\nкошка\r\ndog\r\n[dɒɡ]\r\nсобака\r\n";
+
+class EditorWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        file = folder.Write("Bases/animals.qrv", kBase);
+        window = std::make_unique<EditorWindow>(folder.path, texts, shell);
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        window->Start(file);
+    }
+
+    QTableView* Table() const { return window->Table(); }
+    QString Cell(int row, int column) const { return Table()->model()->index(row, column).data().toString(); }
+    // QTest::keyClicks knows only ASCII; a key event carries any text.
+    void Type(const QString& text) {
+        for (const QChar ch : text)
+            QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key_A, QString(ch), Qt::NoModifier);
+    }
+    void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+    }
+    QString EntryStatus() const { return window->findChild<QLabel*>(QStringLiteral("entryStatus"))->text(); }
+
+    TempFolder folder;
+    FakeEditorShell shell;
+    EditorTexts texts;
+    std::filesystem::path file;
+    std::unique_ptr<EditorWindow> window;
+};
+
+TEST_F(EditorWindowTest, EditUndoSaveAndReopenThroughTheWidgets) {
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("animals.qrv - Quorvel base editor"));
+    EXPECT_EQ(EntryStatus(), QStringLiteral("Entry 1 of 2"));
+
+    Table()->setFocus();
+    Table()->setCurrentIndex(Table()->model()->index(1, 2));
+    Type(QStringLiteral("пёс"));  // typing starts editing, replacing the cell
+    Key(Qt::Key_Return);
+    EXPECT_EQ(Cell(1, 2), QStringLiteral("пёс"));
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("animals.qrv* - Quorvel base editor"));
+
+    // Enter past the last cell begins a new entry, and Tab and Enter walk through its cells.
+    EXPECT_EQ(Table()->model()->rowCount(), 3);
+    Type(QStringLiteral("bird"));
+    Key(Qt::Key_Tab);
+    Type(QStringLiteral("[bɜːd]"));
+    Key(Qt::Key_Return);
+    Type(QStringLiteral("птица"));
+    Key(Qt::Key_Return);
+    EXPECT_EQ(Cell(2, 0), QStringLiteral("bird"));
+    EXPECT_EQ(Cell(2, 1), QStringLiteral("[bɜːd]"));
+    EXPECT_EQ(Cell(2, 2), QStringLiteral("птица"));
+    Key(Qt::Key_Escape);
+    EXPECT_EQ(EntryStatus(), QStringLiteral("Entry 4 of 4"));
+
+    Table()->setFocus();
+    QTest::keyClick(Table(), Qt::Key_Z, Qt::ControlModifier);  // the empty fourth row goes
+    QTest::keyClick(Table(), Qt::Key_Z, Qt::ControlModifier);  // and the translation of bird
+    EXPECT_EQ(Table()->model()->rowCount(), 3);
+    EXPECT_EQ(Cell(2, 2), QString());
+    QTest::keyClick(Table(), Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(Cell(2, 2), QStringLiteral("птица"));
+
+    QTest::keyClick(Table(), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(ReadBytes(file),
+              std::string(kBase).replace(std::string(kBase).find("собака"), 12, "пёс") + "bird\r\n[bɜːd]\r\nптица\r\n");
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("animals.qrv - Quorvel base editor"));
+
+    FakeEditorShell secondShell;
+    EditorWindow reopened(folder.path, texts, secondShell);
+    reopened.Start(std::nullopt);  // the base edited last
+    ASSERT_EQ(reopened.Table()->model()->rowCount(), 3);
+    EXPECT_EQ(reopened.Table()->model()->index(1, 2).data().toString(), QStringLiteral("пёс"));
+    EXPECT_EQ(reopened.Table()->model()->index(2, 1).data().toString(), QStringLiteral("[bɜːd]"));
+}
+
+TEST_F(EditorWindowTest, RowsTravelThroughTheClipboardAsTabSeparatedText) {
+    Table()->setFocus();
+    Table()->selectRow(0);
+    QTest::keyClick(Table(), Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(shell.clipboard, u"cat\t[kæt]\tкошка\n");
+    Table()->setCurrentIndex(Table()->model()->index(1, 0));
+    QTest::keyClick(Table(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(Table()->model()->rowCount(), 3);
+    EXPECT_EQ(Cell(1, 0), QStringLiteral("cat"));
+    QTest::keyClick(Table(), Qt::Key_Up, Qt::AltModifier);
+    EXPECT_EQ(Cell(0, 0), QStringLiteral("cat"));
+    EXPECT_EQ(Table()->currentIndex().row(), 0) << "the moved row stays selected";
+    QTest::keyClick(Table(), Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_EQ(Table()->model()->rowCount(), 2);
+}
+
+TEST_F(EditorWindowTest, FindAndTheIpaPalette) {
+    QTest::keyClick(window.get(), Qt::Key_F, Qt::ControlModifier);
+    auto* findText = window->findChild<QLineEdit*>(QStringLiteral("findText"));
+    ASSERT_TRUE(findText->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), findText);
+    Type(QStringLiteral("СОБ"));
+    QTest::keyClick(findText, Qt::Key_Return);
+    EXPECT_EQ(Table()->currentIndex(), Table()->model()->index(1, 2));
+
+    Table()->setFocus();
+    Table()->setCurrentIndex(Table()->model()->index(0, 1));
+    QTest::keyClick(Table(), Qt::Key_F2);
+    Key(Qt::Key_End);
+    auto* schwa =
+        window->findChild<QDockWidget*>(QStringLiteral("ipaPalette"))->findChild<QToolButton*>(QStringLiteral("ipa_3"));
+    ASSERT_EQ(schwa->text(), QStringLiteral("ə"));
+    QTest::mouseClick(schwa, Qt::LeftButton);
+    Key(Qt::Key_Return);
+    EXPECT_EQ(Cell(0, 1), QStringLiteral("[kæt]ə"));
+    Key(Qt::Key_Escape);
+
+    // With no cell being edited, the symbol goes to the end of the current row's transcription.
+    Table()->setCurrentIndex(Table()->model()->index(1, 0));
+    QTest::mouseClick(schwa, Qt::LeftButton);
+    Key(Qt::Key_Return);
+    EXPECT_EQ(Cell(1, 1), QStringLiteral("[dɒɡ]ə"));
+    Key(Qt::Key_Escape);
+}
+
+TEST(ImportPreview, DelimiterHeaderAndMappingAreTheUsersChoice) {
+    const EditorTexts texts;
+    const std::string data = "word;transcription;translation\ncat;[kæt];кошка\n";
+    ImportDialog dialog(texts, u"words.csv", data, GuessImportOptions(data));
+    auto* preview = dialog.findChild<QTableWidget*>(QStringLiteral("importPreview"));
+    EXPECT_EQ(preview->columnCount(), 3);
+    EXPECT_EQ(preview->rowCount(), 1) << "the header row names the columns";
+    EXPECT_EQ(preview->horizontalHeaderItem(2)->text(), QStringLiteral("translation"));
+    dialog.findChild<QCheckBox*>(QStringLiteral("importHeader"))->setChecked(false);
+    EXPECT_EQ(preview->rowCount(), 2);
+    dialog.findChild<QComboBox*>(QStringLiteral("importColumn1"))->setCurrentIndex(0);  // no transcription
+    ImportOptions chosen = dialog.Options();
+    EXPECT_EQ(chosen.delimiter, ';');
+    EXPECT_FALSE(chosen.headerRow);
+    EXPECT_EQ(chosen.mapping.source, (std::array<int, 3>{0, -1, 2}));
+
+    dialog.findChild<QComboBox*>(QStringLiteral("importDelimiter"))->setCurrentIndex(0);  // comma: one column
+    EXPECT_EQ(preview->columnCount(), 1);
+    EXPECT_EQ(dialog.Options().mapping.source, (std::array<int, 3>{0, -1, -1}));
+}
+
+// The program in the program folder, beside the trainer that starts it, run as a script would run it.
+TEST(BuiltEditor, ConvertsWithoutADisplayAndFailsInOneLine) {
+    TempFolder folder;
+    const auto csv = folder.Write("words.csv", "word;translation\r\ncat;кошка\r\n");
+    const std::string program = std::string(QRV_PROGRAM_DIR) + "/qrv_editor";
+    const auto run = [&](const std::string& arguments) {
+        const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM '" + program + "' " +
+                                    arguments + " 2>'" + (folder.path / "errors").string() + "'";
+        const int status = std::system(command.c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    };
+    EXPECT_EQ(run("--import '" + csv.string() + "' --output '" + (folder.path / "My words.qrv").string() + "'"), 0);
+    EXPECT_EQ(ReadBytes(folder.path / "My words.qrv"), "cat\r\n\r\nкошка\r\n");
+    EXPECT_EQ(ReadBytes(folder.path / "errors"), "");
+    EXPECT_EQ(run("--export '" + (folder.path / "none.qrv").string() + "' --output x.csv"), 1);
+    EXPECT_EQ(ReadBytes(folder.path / "errors"),
+              "qrv_editor: cannot read \"" + (folder.path / "none.qrv").string() + "\": No such file or directory\n");
+}
+
+}  // namespace
+}  // namespace qrv::editor
+
+// One QApplication for the whole run; without a display it draws off screen.
+int main(int argc, char** argv) {
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    QApplication::setQuitOnLastWindowClosed(false);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
