@@ -2,7 +2,8 @@
 # Installs the Debian packages Quorvel needs: "build" for ./run, "test" adds what only the tests use.
 set -euo pipefail
 kind=${1:-build}
-packages=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libfontconfig-dev libcurl4-openssl-dev fonts-dejavu-core ccache)
+packages=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libfontconfig-dev libcurl4-openssl-dev fonts-dejavu-core ccache
+          fonts-liberation2 qt6-translations-l10n)
 if [[ $kind == test ]]; then
   packages+=(libgtest-dev libgmock-dev googletest libbenchmark-dev gcc-multilib g++-multilib
              binutils-mingw-w64-i686 python3 python3-pefile clang libclang-rt-14-dev

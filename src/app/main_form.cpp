@@ -25,6 +25,7 @@ constexpr const char16_t* kAboutText =
 }  // namespace
 
 Tf_main::Tf_main(ProgramEnvironment environment) : env_(std::move(environment)) {
+    ShowBuiltInEnglish();
     WireEvents();
     AttachTimers();
 }
@@ -44,6 +45,7 @@ void Tf_main::FormCreate() {
     std::error_code unreadable;  // a file that cannot be looked at counts as missing, and its writes fail
     const bool firstRun = !std::filesystem::exists(settingsPath, unreadable);
     SettingsIni = std::make_unique<IniFile>(settingsPath);
+    if (firstRun && !SettingsIni->FolderWritable()) HoldSettingsInMemory();
 
     ScanLanguages();
     if (ended_) return;
@@ -150,7 +152,10 @@ void Tf_main::WriteDefaultSettings(const std::string& language) {
 }
 
 void Tf_main::ReopenRememberedBase() {
-    BaseFileName = SettingsIni->ReadString(keys::kConfig, keys::kLastOpenedBase, "");
+    // An empty path remembers no base: there is nothing to open and nothing to report.
+    const std::string remembered = SettingsIni->ReadString(keys::kConfig, keys::kLastOpenedBase, "");
+    if (remembered.empty()) return;
+    BaseFileName = remembered;
     basename.text = FromStore(BaseFileName);
     Guarded([this] { openbase(); });
     SendPlugMsg(PM_BASE_OPENED);
@@ -170,6 +175,8 @@ void Tf_main::FormClose() {
     if (closing_) return;
     closing_ = true;
     Plugins.SendModuleMessage(PM_HOST_EXIT);
+    // The last tick may be up to a second old: the answers since then must not be lost.
+    if (Timer8.Enabled()) Guarded([this] { Timer8Timer(); });
     SendPlugMsg(PM_PLUGIN_STOP);
     f_main.visible = false;
     ended_ = true;

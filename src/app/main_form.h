@@ -65,6 +65,7 @@ public:
     void FormClose();
     void SwitchControls();
     bool Ended() const { return ended_; }
+    bool UpdateCheckRunning() const { return updateCheckRunning_; }
     void SetStatsWindow(Tf_stats* stats) { f_stats = stats; }
     // Runs an event handler as the framework does: an error ends the handler and is shown in a box.
     void Guarded(const std::function<void()>& handler);
@@ -201,7 +202,9 @@ public:
     std::array<std::u16string, text::kCount> KeptTexts;
     std::map<int, std::u16string> LaterTexts;  // ids from text::kFirstLater up that the loaded pack holds
     std::unique_ptr<IniFile> OverallStatsIni;
-    std::array<int32_t, 5> OverallBaseline{};
+    std::array<int32_t, 5> OverallBaseline{};  // the totals without the figures of the session under way
+    SessionCounters OverallCounted;             // the part of the session's counters already in the baseline
+    bool OverallKept = false;                   // the option, as last applied
     std::string LatestVersion;
     PluginHost Plugins;
     Tf_stats* f_stats = nullptr;
@@ -210,6 +213,7 @@ private:
     // app/main_form.cpp
     void SetStartupFonts();
     void EnableHints();
+    void HoldSettingsInMemory();
     void WriteFirstRunSettings();
     void WriteDefaultSettings(const std::string& language);
     void ReopenRememberedBase();
@@ -252,11 +256,17 @@ private:
     void RunBaseMenuItem(int index);
     // stats/overall_stats.cpp
     void OpenOverallStats();
+    void KeepOverallStats(bool on);
+    void SettleOverallStats();
+    void FoldSessionIntoOverall();
+    void CountOverallPass();
+    std::array<int32_t, 5> OverallTotals() const;
     // web/web_actions.cpp
     void StartUpdateRequest();
     void UpdateAnswerArrived(const HttpResponse& answer);
     // i18n/language_packs.cpp
-    void AssignLanguageTexts(const StringTable& table);
+    void ShowBuiltInEnglish();
+    void AssignLanguageTexts(const std::function<std::u16string(int)>& textOf);
     void AssignLaterTexts(const StringTable& table);
     // app/plugins_page.cpp
     void ReopenLastBase();

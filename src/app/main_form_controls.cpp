@@ -9,11 +9,6 @@ MainFormControls::MainFormControls() {
     f_main.bounds = {0, 0, 495, 406};
     pc.bounds = {0, 0, 495, 406};
     for (Control* page : pages_) page->bounds = {0, 44, 495, 362};
-    // Built-in captions, shown until a language pack replaces them.
-    tab_tr.text = u"Тренировка";
-    tab_set.text = u"Настройки";
-    tab_plug.text = u"Плагины";
-    tab_ab.text = u"О программе";
 
     chafter_ud.buddy = &chafter;
     hidetr_ud.buddy = &hidetrtime;

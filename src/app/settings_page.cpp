@@ -2,6 +2,7 @@
 #include "app/settings_keys.h"
 #include "u_plug_msg.h"
 #include "platform/text.h"
+#include "i18n/pack_texts.h"
 #include "i18n/text_ids.h"
 
 namespace qrv {
@@ -16,6 +17,14 @@ int32_t FieldAsInteger(const Control& field) {
 }
 
 }  // namespace
+
+// A first start in a folder that cannot be written: the first-run values hold for this run, and the user
+// is told once instead of at every write.
+void Tf_main::HoldSettingsInMemory() {
+    SettingsIni->HoldInMemory();
+    env_.shell.MessageBox(WithName(LanguageText(text::kSettingsNotSaved), env_.programFolder.string()),
+                          BoxIcon::Warning);
+}
 
 void Tf_main::ApplySettings() {
     if (TestMode) return;
@@ -50,6 +59,7 @@ void Tf_main::ApplySettings() {
 
     ovstatsmod.checked = ini.ReadBool(keys::kConfig, keys::kOverallStats, true);
     if (ovstatsmod.checked) OpenOverallStats();
+    KeepOverallStats(ovstatsmod.checked);
     Timer8.SetEnabled(ovstatsmod.checked);
 
     reinput.checked = ini.ReadBool(keys::kConfig, keys::kRepeatInput, true);

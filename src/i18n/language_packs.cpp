@@ -61,11 +61,17 @@ void Tf_main::LoadLanguage() {
     const auto table = ReadLanguagePack(file);
     if (!table) return;
     LanguageName = langch.ItemText();
-    AssignLanguageTexts(*table);
+    AssignLanguageTexts([&table](int id) { return PackText(*table, id); });
     AssignLaterTexts(*table);
 }
 
-void Tf_main::AssignLanguageTexts(const StringTable& table) {
+// Until a pack loads, and for every text a pack lacks, the window speaks the built-in English: a missing,
+// mistyped or broken pack never leaves blank buttons or an empty message.
+void Tf_main::ShowBuiltInEnglish() {
+    AssignLanguageTexts([](int id) { return std::u16string(BuiltInEnglishText(id)); });
+}
+
+void Tf_main::AssignLanguageTexts(const std::function<std::u16string(int)>& textOf) {
     const std::pair<int, Control*> captions[] = {
         {text::kSettingsPage, &tab_set}, {text::kAboutPage, &tab_ab}, {text::kTrainingPage, &tab_tr},
         {text::kLanguageLabel, &langs}, {text::kWordLabel, &lbl_word}, {text::kAnswerLabel, &lbl_iword},
@@ -98,7 +104,7 @@ void Tf_main::AssignLanguageTexts(const StringTable& table) {
         {text::kOverallStatsHint, &ovstatsmod}};
 
     for (int id = 1; id < text::kCount; ++id) {
-        const std::u16string text = PackText(table, id);
+        const std::u16string text = textOf(id);
         if (text.empty()) continue;
         KeptTexts[id] = text;
         for (auto [captionId, control] : captions)

@@ -20,4 +20,10 @@ std::u16string PackText(const StringTable& table, int id) {
     return text;
 }
 
+std::string WithName(std::u16string_view format, const std::string& name) {
+    std::string text = ToStore(format);
+    if (auto at = text.find("%s"); at != std::string::npos) text.replace(at, 2, name);
+    return text;
+}
+
 }  // namespace qrv

@@ -12,4 +12,7 @@ std::filesystem::path PackFile(const std::filesystem::path& langsFolder, const s
 // A pack's text of an id, cut to what a control is given of one text; empty when the pack lacks the id.
 std::u16string PackText(const StringTable& table, int id);
 
+// A language text in the 8-bit store with its "%s" replaced by a name.
+std::string WithName(std::u16string_view format, const std::string& name);
+
 }  // namespace qrv

@@ -72,6 +72,7 @@ struct Control {
     int itemHeight = 0;                   // list box rows, in pixels; 0: as the font needs
     std::vector<std::u16string> panels;   // status bar texts
     std::vector<int> panelWidths;
+    int activations = 0;                  // a window: grows with every request to come to the front
 
     std::function<void()> onChange;       // an edit's text changed
 

@@ -536,6 +536,12 @@ IniFile::IniFile(std::filesystem::path file) : file_(std::move(file)) {}
 
 // Start-up alone reads a dozen keys: parsing the file once for them keeps a large file from slowing it.
 std::shared_ptr<const IniFile::Parse> IniFile::CurrentParse() const {
+    if (memory_) {
+        auto parse = std::make_shared<Parse>();
+        parse->bytes = *memory_;
+        parse->lines = SplitLines(parse->bytes);
+        return parse;
+    }
     if (lastParse_ && CurrentVersion(file_) == lastParse_->version) return lastParse_;
     lastParse_.reset();
     const timespec readStart = FileClockNow();
@@ -571,6 +577,10 @@ void IniFile::WriteString(std::string_view section, std::string_view key, std::s
         throw IniKeyError(file_, "the key \"" + std::string(key) + "\" cannot be stored so that it reads back.");
     if (!IsStorableName(section) || !IsStorableName(value))
         throw IniKeyError(file_, "the section or value holds a NUL byte, which an INI file cannot hold.");
+    if (memory_) {
+        if (auto updated = WithValue(*memory_, Trim(section), Trim(key), Trim(value))) memory_ = std::move(*updated);
+        return;
+    }
     const fs::path target = WriteTarget(file_);
     const LoadedFile loaded = LoadFile(target);
     // Replacing a file we cannot read would throw its contents away.
@@ -587,6 +597,14 @@ void IniFile::WriteInteger(std::string_view section, std::string_view key, int32
 
 void IniFile::WriteBool(std::string_view section, std::string_view key, bool value) {
     WriteString(section, key, value ? "1" : "0");
+}
+
+bool IniFile::FolderWritable() const {
+    return ::faccessat(AT_FDCWD, FolderOf(file_).c_str(), W_OK | X_OK, AT_EACCESS) == 0;
+}
+
+void IniFile::HoldInMemory() {
+    memory_ = std::string();
 }
 
 bool IniFile::CanStoreKey(std::string_view key) {

@@ -66,6 +66,11 @@ public:
 
     // True when something other than a folder exists under the file's name.
     bool FileExists() const;
+    // True when the file's folder lets this process make a new file in it.
+    bool FolderWritable() const;
+    // From now on reads and writes go to a copy in memory, starting empty: for a run whose settings cannot
+    // be saved but must still hold.
+    void HoldInMemory();
 
     // Whether a write can store this key so that it reads back as itself: after trimming it is not empty,
     // holds no '=', line break or NUL, and does not start with ';' (a comment) or '[' (a section).
@@ -76,6 +81,7 @@ private:
     std::shared_ptr<const Parse> CurrentParse() const;
 
     std::filesystem::path file_;
+    std::optional<std::string> memory_;
     mutable std::shared_ptr<const Parse> lastParse_;
 };
 

@@ -1,6 +1,7 @@
 #include "stats/stats_form.h"
 
 #include "app/main_form.h"
+#include "i18n/builtin_texts.h"
 #include "i18n/pack_texts.h"
 #include "i18n/text_ids.h"
 #include "platform/ini_file.h"
@@ -33,6 +34,8 @@ Tf_stats::Tf_stats(Tf_main& main)
              {&lbl_wpercent, &wpercent, text::kWordPercentRow, "Percent of correct words"},
              {&lbl_lpercent, &lpercent, text::kLetterPercentRow, "Percent of correct letters"}}} {
     f_stats.visible = false;
+    // Until a pack is read the window speaks the built-in English, never blank.
+    AssignCaptions([](int id) { return std::u16string(BuiltInEnglishText(id)); });
     events_.Click(savebtn, [this] { savebtnClick(); });
     events_.Click(exitbtn, [this] { exitbtnClick(); });
     events_.Close(f_stats, [this] { FormClose(); });
@@ -51,6 +54,7 @@ void Tf_stats::FormCreate() {
 void Tf_stats::ShowRefilled() {
     FormCreate();
     f_stats.visible = true;
+    ++f_stats.activations;  // an open window comes to the front too
 }
 
 void Tf_stats::ApplyLayout() {
@@ -72,16 +76,17 @@ void Tf_stats::ApplyLayout() {
 
 // The pack named by the language list now, read afresh: a choice not yet applied already shows here.
 void Tf_stats::LoadCaptions() {
-    if (const auto table = main_.ReadLanguagePack(main_.ChosenPackFile())) AssignCaptions(*table);
+    if (const auto table = main_.ReadLanguagePack(main_.ChosenPackFile()))
+        AssignCaptions([&table](int id) { return PackText(*table, id); });
 }
 
-void Tf_stats::AssignCaptions(const StringTable& table) {
+void Tf_stats::AssignCaptions(const std::function<std::u16string(int)>& textOf) {
     // The title goes through the 8-bit store, as the window's caption did.
-    AssignIfPresent(f_stats.text, FromStore(ToStore(PackText(table, text::kStatisticsButton))));
-    for (const Row& row : rows_) AssignIfPresent(row.caption->text, PackText(table, row.textId));
-    AssignIfPresent(savebtn.text, PackText(table, text::kSaveButton));
-    AssignIfPresent(exitbtn.text, PackText(table, text::kExitButton));
-    AssignIfPresent(notRememberedText_, PackText(table, text::kNotRemembered));
+    AssignIfPresent(f_stats.text, FromStore(ToStore(textOf(text::kStatisticsButton))));
+    for (const Row& row : rows_) AssignIfPresent(row.caption->text, textOf(row.textId));
+    AssignIfPresent(savebtn.text, textOf(text::kSaveButton));
+    AssignIfPresent(exitbtn.text, textOf(text::kExitButton));
+    AssignIfPresent(notRememberedText_, textOf(text::kNotRemembered));
 }
 
 void Tf_stats::FillValues() {

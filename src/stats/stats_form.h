@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -64,7 +65,7 @@ private:
 
     void ApplyLayout();
     void LoadCaptions();
-    void AssignCaptions(const StringTable& table);
+    void AssignCaptions(const std::function<std::u16string(int)>& textOf);
     void FillValues();
     void LeaveToMainWindow();
 

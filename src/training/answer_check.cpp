@@ -60,7 +60,7 @@ void Tf_main::CheckAnswer() {
         if (entry >= 1 && entry <= BaseLists::kSlots) AnswerList[entry] = ToStore(answer);
         if (answer == translation) {
             ++Counters.CorrectWords;
-            Counters.CorrectLetters += static_cast<int32_t>(translation.size());
+            Counters.CorrectLetters += LetterCount(translation);
             if (!blocknotif.checked) ShowNotice(text::kRightAnswer, notice::kGreen);
             Advance();
         } else {

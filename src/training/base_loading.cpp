@@ -1,18 +1,13 @@
 #include <system_error>
 
 #include "app/main_form.h"
+#include "i18n/pack_texts.h"
 #include "platform/text.h"
 #include "i18n/text_ids.h"
 
 namespace qrv {
 
 namespace {
-
-std::string FormatWithName(const std::u16string& format, const std::string& name) {
-    std::string text = ToStore(format);
-    if (auto at = text.find("%s"); at != std::string::npos) text.replace(at, 2, name);
-    return text;
-}
 
 // The framework's text for a file it cannot open, with the system's reason.
 [[noreturn]] void ThrowFileError(const std::string& path, const std::system_error& error) {
@@ -57,7 +52,7 @@ void Tf_main::openbase() {
 }
 
 void Tf_main::ShowBaseOpenError() {
-    env_.shell.MessageBox(FormatWithName(LanguageText(text::kCannotOpenBase), FileNamePart(BaseFileName)), BoxIcon::Error);
+    env_.shell.MessageBox(WithName(LanguageText(text::kCannotOpenBase), FileNamePart(BaseFileName)), BoxIcon::Error);
 }
 
 std::optional<std::string> Tf_main::ReadBaseBytes() {
@@ -68,7 +63,7 @@ std::optional<std::string> Tf_main::ReadBaseBytes() {
         ThrowFileError(BaseFileName, error);
     }
     if (file.problem == BaseFileProblem::None) return std::move(file.bytes);
-    env_.shell.MessageBox(FormatWithName(LanguageText(RefusalTextId(file.problem)), FileNamePart(BaseFileName)),
+    env_.shell.MessageBox(WithName(LanguageText(RefusalTextId(file.problem)), FileNamePart(BaseFileName)),
                           BoxIcon::Error);
     return std::nullopt;
 }
@@ -77,10 +72,11 @@ void Tf_main::LoadBaseFile(const std::string& data) {
     const BaseReadResult read = ReadBaseEntries(data, Lists);
     const int64_t lines = CountBaseLines(data);
     WordCount = static_cast<long double>(lines) / 3;
-    // The lists hold 300 entries: a longer base is cut there, and the user is told once.
-    if (read.leftOut || lines / 3 > BaseLists::kSlots) {
-        WordCount = std::min<long double>(WordCount, BaseLists::kSlots);
-        env_.shell.MessageBox(FormatWithName(LanguageText(text::kLongBaseCut), FileNamePart(BaseFileName)),
+    // The lists hold 300 entries: the count never passes them, and the user is told once when entries
+    // were left out (not when the reading stopped earlier, at an empty entry).
+    WordCount = std::min<long double>(WordCount, BaseLists::kSlots);
+    if (read.leftOut) {
+        env_.shell.MessageBox(WithName(LanguageText(text::kLongBaseCut), FileNamePart(BaseFileName)),
                               BoxIcon::Warning);
     }
 }
@@ -94,6 +90,8 @@ void Tf_main::ShowFirstEntryOfPass() {
 }
 
 void Tf_main::StartFreshSession() {
+    FoldSessionIntoOverall();
+    CountOverallPass();
     Counters = {};
     CurrentIndex = 1;
     timer.text = u"0:0:0";

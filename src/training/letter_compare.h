@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace qrv {
 
@@ -21,10 +22,14 @@ struct LetterVerdict {
   int incorrect = 0;
 };
 
-// Position-by-position comparison over the first 20 UTF-16 code units of answer and translation. Each code
-// unit is converted on its own to the 8-bit store (so a lone surrogate is "?", and the two halves of
-// different emoji compare equal). Equal bytes: green, counted correct; a differing or missing typed letter:
-// red, counted incorrect; a typed letter beyond the translation: blue, not counted; both missing: None.
+// The letters of a text: a surrogate pair (an emoji, a rare script) is one letter, a lone surrogate too.
+std::vector<std::u16string_view> SplitLetters(std::u16string_view text);
+int LetterCount(std::u16string_view text);
+
+// Position-by-position comparison over the first 20 letters of answer and translation, each letter
+// converted to the 8-bit store (a lone surrogate is "?"). Equal bytes: green, counted correct; a differing
+// or missing typed letter: red, counted incorrect; a typed letter beyond the translation: blue, not
+// counted; both missing: None.
 LetterVerdict CompareLetters(std::u16string_view answer, std::u16string_view translation);
 
 }  // namespace qrv

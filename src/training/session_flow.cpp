@@ -129,7 +129,10 @@ void Tf_main::resetbtnClick() {
             DisarmAutoChange();
     }
     ClearLetterCells();
+    FoldSessionIntoOverall();
     Counters = {};
+    // Reopening the base starts the new pass itself; otherwise the pass starts here.
+    if (!iword.text.empty()) CountOverallPass();
     if (iword.text.empty()) {
         openbase();
         servbar.text.clear();
@@ -149,6 +152,7 @@ void Tf_main::fintrainClick() {
     trword.text.clear();
     servbar.text.clear();
     CurrentIndex = 0;
+    FoldSessionIntoOverall();
     Counters = {};
     DisarmAutoChange();
     SwitchControls();

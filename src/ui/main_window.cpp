@@ -1,5 +1,6 @@
 #include "ui/main_window.h"
 
+#include <QApplication>
 #include <QWidget>
 
 namespace qrv {
@@ -12,6 +13,10 @@ MainWindow::MainWindow(Application& app)
     binder_.BindActivePage(
         main_.pc, [this] { return main_.ActivePage(); }, [this](int index) { main_.SetActivePage(index); });
     binder_.Wire(main_.Events());
+}
+
+MainWindow::~MainWindow() {
+    if (busyCursor_) QApplication::restoreOverrideCursor();
 }
 
 QWidget* MainWindow::Widget() const {
@@ -36,7 +41,9 @@ void MainWindow::Run(const std::function<void()>& handler) {
 }
 
 void MainWindow::Render() {
+    translations_.Follow(main_.LanguageName);
     binder_.Render();
+    ShowBusyCursor();
     stats_.Render();
     ApplyFocus();
 }
@@ -47,6 +54,17 @@ void MainWindow::ApplyFocus() {
     lastFocusRequest_ = main_.FocusRequests();
     const Control* focused = main_.FocusedControl();
     if (QWidget* widget = focused ? binder_.WidgetOf(*focused) : nullptr) widget->setFocus(Qt::OtherFocusReason);
+}
+
+// While the update check waits for its answer the window goes on, under a busy cursor.
+void MainWindow::ShowBusyCursor() {
+    const bool busy = main_.UpdateCheckRunning();
+    if (busy == busyCursor_) return;
+    busyCursor_ = busy;
+    if (busy)
+        QApplication::setOverrideCursor(Qt::BusyCursor);
+    else
+        QApplication::restoreOverrideCursor();
 }
 
 }  // namespace qrv

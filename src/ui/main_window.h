@@ -1,5 +1,6 @@
 #pragma once
 #include "app/application.h"
+#include "ui/qt_translations.h"
 #include "ui/stats_window.h"
 #include "ui/widget_binder.h"
 
@@ -11,6 +12,7 @@ namespace qrv {
 class MainWindow {
 public:
     explicit MainWindow(Application& app);
+    ~MainWindow();
     MainWindow(const MainWindow&) = delete;
     MainWindow& operator=(const MainWindow&) = delete;
 
@@ -26,11 +28,14 @@ public:
 private:
     void Run(const std::function<void()>& handler);
     void ApplyFocus();
+    void ShowBusyCursor();
 
     Tf_main& main_;
     WidgetBinder binder_;
     StatsWindow stats_;
+    QtTranslations translations_;
     int lastFocusRequest_ = 0;
+    bool busyCursor_ = false;
 };
 
 }  // namespace qrv

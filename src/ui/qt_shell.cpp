@@ -70,10 +70,15 @@ void QtShell::MessageBox(const std::string& text, BoxIcon icon) {
 
 std::optional<std::u16string> QtShell::OpenFileDialog(const std::filesystem::path& initialFolder,
                                                       const std::u16string& filter) {
-    const QString chosen = QFileDialog::getOpenFileName(
-        ShownMainWindow(), QString(), QString::fromStdString(initialFolder.string()), QtFileFilter(filter));
-    if (chosen.isEmpty()) return std::nullopt;
-    return chosen.toStdU16String();
+    QFileDialog dialog(ShownMainWindow(), QString(), QString::fromStdString(initialFolder.string()),
+                       QtFileFilter(filter));
+    // A typed name that does not exist is taken too: opening it then reports the missing file. The
+    // desktop's own dialogs refuse such names, so Qt's dialog is used.
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    return dialog.selectedFiles().constFirst().toStdU16String();
 }
 
 int QtShell::PopupMenu(const std::vector<std::optional<std::u16string>>& items, ScreenPoint clientPoint) {

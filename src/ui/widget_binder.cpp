@@ -24,6 +24,8 @@ namespace qrv {
 
 namespace {
 
+constexpr char16_t kDelete = 0x7F;
+
 // Tabs drawn as buttons 90 x 40, two pixels apart, over a borderless page area.
 constexpr const char* kTabStyle =
     "QTabBar::tab { width: 88px; height: 38px; margin: 2px 2px 2px 0px; padding: 0px;"
@@ -56,10 +58,14 @@ QString CaptionText(const std::u16string& text) {
     return caption;
 }
 
-// The Windows font families of the forms, drawn with DejaVu Sans (Cyrillic and IPA included).
+// The Windows font families of the forms. Liberation Sans has Cyrillic and IPA and, of the Debian fonts
+// that have both, comes closest in width to Tahoma at 8 and 9 points (measured over the English pack's
+// texts: 0.995 of Tahoma's width; DejaVu Sans Condensed 1.017, FreeSans 0.97, Noto Sans 1.056,
+// DejaVu Sans 1.13), so texts fit the controls laid out for Tahoma. The transcription keeps DejaVu Sans,
+// whose IPA letters are the clearest.
 QString FamilyOnLinux(const std::string& family) {
-    if (family == "Tahoma" || family == "MS Sans Serif" || family == "Lucida Sans Unicode")
-        return QStringLiteral("DejaVu Sans");
+    if (family == "Tahoma" || family == "MS Sans Serif") return QStringLiteral("Liberation Sans");
+    if (family == "Lucida Sans Unicode") return QStringLiteral("DejaVu Sans");
     return QString::fromStdString(family);
 }
 
@@ -137,6 +143,7 @@ struct WidgetBinder::Binding {
     std::optional<Rgb> background;
     std::vector<std::u16string> items;
     std::vector<QLabel*> statusPanels;
+    int activations = 0;
 };
 
 WidgetBinder::WidgetBinder(EventRunner run) : run_(std::move(run)) {}
@@ -162,7 +169,7 @@ QWidget* WidgetBinder::BuildWidget(Control& control) {
     QWidget* widget = CreateWidget(control, role, control.parent ? ChildHost(*control.parent) : nullptr);
     widget->setObjectName(QString::fromStdString(control.name));
     widget->installEventFilter(this);
-    bindings_.push_back(std::make_unique<Binding>(Binding{&control, widget, role, {}, {}, {}, {}}));
+    bindings_.push_back(std::make_unique<Binding>(Binding{&control, widget, role, {}, {}, {}, {}, control.activations}));
     byControl_[&control] = bindings_.back().get();
     byWidget_[widget] = bindings_.back().get();
     ConnectUserEvents(*bindings_.back());
@@ -446,6 +453,8 @@ bool WidgetBinder::KeyPressEvent(Control& control, QKeyEvent* event) {
     auto handler = keyPressHandlers_.find(&control);
     if (handler == keyPressHandlers_.end()) return false;
     for (const char16_t ch : event->text().toStdU16String()) {
+        // X11 gives Delete the character DEL; it is an editing key, not a typed character.
+        if (ch == kDelete) continue;
         bool pass = true;
         run_([&handler, &pass, ch] { pass = handler->second(ch); });
         if (!pass) return true;
@@ -522,9 +531,14 @@ void WidgetBinder::RenderWindow(Binding& binding) {
         window.setFont(ToQtFont(control.font));
         binding.font = control.font;
     }
+    const bool activationAsked = binding.activations != control.activations;
+    binding.activations = control.activations;
     if (control.visible && !window.isVisible()) {
         CentreOnScreen(window);
         window.show();
+        window.raise();
+        window.activateWindow();
+    } else if (control.visible && activationAsked) {
         window.raise();
         window.activateWindow();
     } else if (!control.visible && window.isVisible()) {
@@ -635,7 +649,9 @@ void WidgetBinder::RenderStatusPanels(Binding& binding) {
         const bool used = i < control.panels.size();
         panel->setVisible(used);
         if (!used) continue;
-        const int width = i < control.panelWidths.size() ? control.panelWidths[i] : binding.widget->width() - left;
+        // The last panel reaches the bar's right end, as the platform's status bars draw their last part.
+        const bool last = i + 1 == control.panels.size();
+        const int width = !last && i < control.panelWidths.size() ? control.panelWidths[i] : control.bounds.width - left;
         const QRect place(left, 0, std::max(width, 0), control.bounds.height);
         if (panel->geometry() != place) panel->setGeometry(place);
         panel->setText(ToQt(control.panels[i]));

@@ -7,6 +7,7 @@
 #include "stats/stats_form.h"
 #include "web/update_check.h"
 #include "web/web_addresses.h"
+#include "i18n/pack_texts.h"
 
 namespace qrv {
 
@@ -98,7 +99,7 @@ void Tf_main::editorbtnClick() {
     }
     // An editor that does not start must not leave the user with nothing running.
     if (!env_.shell.StartProgram(editor)) {
-        env_.shell.MessageBox("Unable to start " + editor.string(), BoxIcon::Error);
+        env_.shell.MessageBox(WithName(LanguageText(text::kCannotStartEditor), editor.string()), BoxIcon::Error);
         return;
     }
     f_main.visible = false;

@@ -97,7 +97,7 @@ TEST_F(SettingsPage, SettingsFileThatCannotBeLookedAtStillComesUpOnDefaults) {
     fs::create_symlink("settings.ini", f.Folder() / "settings.ini");  // a loop: every look fails, even root's
     Begin();
     EXPECT_FALSE(m().Ended());
-    ASSERT_EQ(f.shell.boxes.size(), 2u) << f.BoxTexts();  // the first-run write, then the missing base
+    ASSERT_EQ(f.shell.boxes.size(), 1u) << f.BoxTexts();  // the first-run write; an empty path is no base
     EXPECT_EQ(f.shell.boxes[0].text, UnableToWrite("Too many levels of symbolic links"));
     EXPECT_EQ(m().hidetrtime.text, u"10");
     EXPECT_TRUE(m().ovstatsmod.checked);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <set>
 
 #include "u_plug_msg.h"
@@ -86,13 +88,29 @@ TEST(Startup, RememberedBaseIsReopenedAndAnnouncedBeforeTheOptions) {
     EXPECT_EQ(f.messages, (std::vector<int32_t>{PM_BASE_OPENED, PM_OPTIONS_CHANGED}));
 }
 
-TEST(Startup, EmptyRememberedBaseShowsOneErrorAndStartsWithoutABase) {
-    TrainerFixture f;
-    f.WriteSettings("[QRV Configuration]\r\nLanguage=English\r\nRemembering opened base=1\r\nLast opened base=\r\n");
-    f.Start();
-    EXPECT_EQ(f.shell.boxes.size(), 1u);
-    EXPECT_EQ(f.Main().CurrentIndex, 0);
-    EXPECT_EQ(f.messages, (std::vector<int32_t>{PM_BASE_OPENED, PM_OPTIONS_CHANGED}));
+TEST(Startup, RememberedBaseThatIsEmptyOrGoneStartsWithoutABase) {
+    struct Case {
+        const char* name;
+        const char* lastOpened;
+        size_t boxes;
+        std::vector<int32_t> messages;
+    };
+    const Case cases[] = {
+        {"empty: nothing to open, nothing to say", "Last opened base=\r\n", 0, {PM_OPTIONS_CHANGED}},
+        {"absent key", "", 0, {PM_OPTIONS_CHANGED}},
+        {"a file that is gone", "Last opened base=/nonexistent/gone.qrv\r\n", 1,
+         {PM_BASE_OPENED, PM_OPTIONS_CHANGED}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TrainerFixture f;
+        f.WriteSettings(std::string("[QRV Configuration]\r\nLanguage=English\r\nRemembering opened base=1\r\n") +
+                        c.lastOpened);
+        f.Start();
+        EXPECT_EQ(f.shell.boxes.size(), c.boxes) << f.BoxTexts();
+        EXPECT_EQ(f.Main().CurrentIndex, 0);
+        EXPECT_EQ(f.messages, c.messages);
+    }
 }
 
 TEST(Startup, OverallTotalsFileIsDeletedOnlyWhenTheOptionIsOff) {
@@ -122,6 +140,53 @@ TEST(Startup, ClosingSendsStopOnceAndWritesNothing) {
     EXPECT_EQ(f.messages, std::vector<int32_t>{PM_PLUGIN_STOP});
     EXPECT_TRUE(f.shell.ended);
     EXPECT_EQ(f.ReadFile("settings.ini"), before);
+}
+
+// Root writes anywhere: the test drops that right so that a read-only folder is read-only for it too.
+class AsOrdinaryUser {
+public:
+    AsOrdinaryUser() : wasRoot_(::geteuid() == 0) {
+        if (wasRoot_) {
+            EXPECT_EQ(::seteuid(65534), 0);
+        }
+    }
+    ~AsOrdinaryUser() {
+        if (wasRoot_) {
+            EXPECT_EQ(::seteuid(0), 0);
+        }
+    }
+    AsOrdinaryUser(const AsOrdinaryUser&) = delete;
+    AsOrdinaryUser& operator=(const AsOrdinaryUser&) = delete;
+
+private:
+    bool wasRoot_;
+};
+
+TEST(Startup, AFirstStartInAFolderThatCannotBeWrittenComesUpAsAFirstStart) {
+    TrainerFixture f;
+    namespace fs = std::filesystem;
+    fs::permissions(f.Folder(), fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                    fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+    AsOrdinaryUser user;
+    f.Start();
+    Tf_main& m = f.Main();
+    ASSERT_EQ(f.shell.boxes.size(), 1u) << f.BoxTexts();
+    EXPECT_NE(f.shell.boxes[0].text.find("cannot be saved"), std::string::npos);
+    EXPECT_NE(f.shell.boxes[0].text.find(f.Folder().string()), std::string::npos);
+    EXPECT_EQ(m.LanguageName, u"English");
+    EXPECT_EQ(m.tab_tr.text, EnglishText(3));
+    for (const Control* off : {&m.remopbase, &m.auchword, &m.backtrain, &m.reinput, &m.ovstatsmod})
+        EXPECT_FALSE(off->checked) << off->name;
+    for (const Control* on : {&m.blocknotif, &m.showtrs, &m.statorph, &m.shownpanel}) EXPECT_TRUE(on->checked) << on->name;
+    EXPECT_EQ(m.hidetr_ud.position, 10);
+    EXPECT_FALSE(m.Timer8.Enabled());
+
+    m.blocknotif.checked = false;
+    m.Guarded([&] { m.ok_setbtnClick(); });  // the page's values hold for the run
+    f.clock.Advance(5000);
+    EXPECT_EQ(f.shell.boxes.size(), 1u) << f.BoxTexts();
+    EXPECT_FALSE(m.blocknotif.checked);
+    EXPECT_FALSE(fs::exists(f.Folder() / "settings.ini"));
 }
 
 TEST(Startup, UnwritableSettingsFileStillComesUp) {

@@ -4,11 +4,13 @@
 #include <sys/stat.h>
 
 #include <chrono>
+#include <functional>
 #include <map>
 #include <thread>
 
 #include "app/settings_keys.h"
 #include "i18n/builtin_texts.h"
+#include "i18n/text_ids.h"
 #include "platform/ini_file.h"
 #include "platform/text.h"
 #include "support/run_command.h"
@@ -25,7 +27,7 @@ constexpr const char* kCompiler = QRVRC_PATH;
 constexpr const char* kCompiler = nullptr;
 #endif
 
-constexpr const char16_t* kDesignSettingsCaption = u"Настройки";
+constexpr const char16_t* kBuiltInSettingsCaption = u"Settings";  // the built-in English
 
 class LanguagePacks : public ::testing::Test {
 protected:
@@ -99,7 +101,7 @@ TEST_F(LanguagePacks, UpperCaseExtensionStaysInTheNameAndLoadsNothing) {
     EXPECT_EQ(IniFile(f.Folder() / "settings.ini").ReadString(keys::kConfig, keys::kLanguage, ""), "English.DLL");
     EXPECT_EQ(f.Main().langch.ItemText(), u"English.DLL");
     EXPECT_TRUE(f.Main().LanguageName.empty());
-    EXPECT_EQ(f.Main().tab_set.text, kDesignSettingsCaption);
+    EXPECT_EQ(f.Main().tab_set.text, kBuiltInSettingsCaption);
     EXPECT_TRUE(f.shell.boxes.empty()) << f.BoxTexts();
 }
 
@@ -237,7 +239,7 @@ TEST_F(LanguagePacks, TextMissingFromTheNewPackKeepsTheOldOne) {
     EXPECT_EQ(m.ok_setbtn.hint, u"A save hint");
     EXPECT_EQ(m.LanguageText(81), u"A no editor");
     EXPECT_EQ(m.LanguageText(94), u"B %s");
-    EXPECT_TRUE(m.LanguageText(70).empty());  // never loaded
+    EXPECT_EQ(m.LanguageText(70), EnglishText(70));  // never loaded: the built-in English
 }
 
 // Texts from 100 up came after the first packs: a pack that lacks one shows the built-in English, and
@@ -289,14 +291,14 @@ TEST_F(LanguagePacks, LongTextsAreCutToTwoHundredFiftySixUnits) {
     EXPECT_EQ(m.LanguageText(94), std::u16string(256, u'a'));
 }
 
-TEST_F(LanguagePacks, PackWithoutTheBaseErrorTextShowsAnEmptyBox) {
+TEST_F(LanguagePacks, PackWithoutTheBaseErrorTextShowsTheBuiltInEnglish) {
     MakePack(f, "Bare.dll", {{1, "Bare"}});
     f.WriteSettings("[QRV Configuration]\r\nLanguage=Bare\r\nRemembering opened base=1\r\nLast opened base=" +
                     (f.Folder() / "Bases" / "gone.qrv").string() + "\r\n");
     f.Start();
     EXPECT_EQ(f.Main().LanguageName, u"Bare");
     ASSERT_EQ(f.shell.boxes.size(), 1u);
-    EXPECT_EQ(f.shell.boxes[0].text, "");
+    EXPECT_EQ(f.shell.boxes[0].text, "Cannot open the base gone.qrv");
 }
 
 std::string FarHeader() {
@@ -339,15 +341,55 @@ TEST_F(LanguagePacks, BrokenPackLoadsNothingAndSaysNothing) {
     EXPECT_TRUE(f.shell.boxes.empty()) << f.BoxTexts();
 }
 
-TEST_F(LanguagePacks, BrokenLonePackLeavesTheDesignCaptions) {
+TEST_F(LanguagePacks, BrokenLonePackLeavesTheBuiltInEnglish) {
     f.RemoveLanguagePacks();
     f.WriteFile("Langs/X.dll", "this is no library");
     f.Start();
     EXPECT_FALSE(f.Main().Ended());
     EXPECT_EQ(f.Main().langch.ItemText(), u"X");
     EXPECT_TRUE(f.Main().LanguageName.empty());
-    EXPECT_EQ(f.Main().tab_set.text, kDesignSettingsCaption);
+    EXPECT_EQ(f.Main().tab_set.text, kBuiltInSettingsCaption);
     EXPECT_TRUE(f.shell.boxes.empty()) << f.BoxTexts();
+}
+
+// Without a loaded pack every caption, hint and kept text is the built-in English, never blank.
+TEST_F(LanguagePacks, WithoutALoadedPackTheWindowSpeaksTheBuiltInEnglish) {
+    const std::pair<const char*, std::function<void(TrainerFixture&)>> cases[] = {
+        {"a mistyped language", [](TrainerFixture& g) {
+             g.WriteFile("Langs/Russian.dll", g.ReadFile("Langs/English.dll"));
+             g.WriteSettings("[QRV Configuration]\r\nRemembering opened base=0\r\nLanguage=Rusian\r\n");
+         }},
+        {"a broken pack", [](TrainerFixture& g) {
+             g.RemoveLanguagePacks();
+             g.WriteFile("Langs/X.dll", "this is no library");
+         }},
+    };
+    for (const auto& [name, arrange] : cases) {
+        SCOPED_TRACE(name);
+        TrainerFixture g;
+        arrange(g);
+        g.Start();
+        Tf_main& m = g.Main();
+        ASSERT_TRUE(m.LanguageName.empty());
+        for (const Control* control : {&m.tab_tr, &m.tab_set, &m.tab_plug, &m.tab_ab, &m.basech, &m.advstats,
+                                       &m.editorbtn, &m.showbtn, &m.okbtn, &m.resetbtn, &m.fintrain, &m.updcheck,
+                                       &m.remopbase, &m.ovstatsmod, &m.ok_setbtn, &m.set_defbtn, &m.plug_on})
+            EXPECT_FALSE(control->text.empty()) << control->name;
+        EXPECT_EQ(m.tab_tr.text, EnglishText(3));
+        EXPECT_EQ(m.basech.hint, EnglishText(44));
+        EXPECT_EQ(m.otherb.caption, EnglishText(31));
+        for (int id = 1; id < text::kCount; ++id) {
+            if (id == 30) continue;  // no text has this id
+            EXPECT_EQ(m.LanguageText(id), EnglishText(id)) << id;
+        }
+        g.Stats().ShowRefilled();
+        EXPECT_EQ(g.Stats().exitbtn.text, EnglishText(68));
+        EXPECT_EQ(g.Stats().lbl_count.text, EnglishText(60));
+        m.BaseFileName = (g.Folder() / "gone.qrv").string();
+        m.Guarded([&] { m.openbase(); });
+        ASSERT_EQ(g.shell.boxes.size(), 1u);
+        EXPECT_EQ(g.shell.boxes[0].text, "Cannot open the base gone.qrv");
+    }
 }
 
 }  // namespace

@@ -51,7 +51,7 @@ TEST_F(OverallStats, AbsentOptionCountsAsOnAndWithoutABaseWritesTheBaseline) {
     EXPECT_EQ(Total("Incorrect letters"), 0);  // not a number: the baseline keeps its 0
 }
 
-TEST_F(OverallStats, SwitchingOffAndOnRereadsWhatThisRunWrote) {
+TEST_F(OverallStats, SwitchingOffAndOnCountsEachAnswerGivenWhileOnOnce) {
     StartWith("Overall orphography statistics=1\r\n");
     OpenFourWords();
     f.Answer(u"eins");
@@ -68,7 +68,97 @@ TEST_F(OverallStats, SwitchingOffAndOnRereadsWhatThisRunWrote) {
     PressOkWithOption(true);
     EXPECT_EQ(m().Timer8.Interval(), 100);
     f.clock.Advance(100);
-    EXPECT_EQ(Total("Correct words"), 2 + 3);  // the re-read totals already hold this session's first two
+    EXPECT_EQ(Total("Correct words"), 2);  // the answer given while off is not kept
+    f.Answer(u"vier");
+    f.clock.Advance(100);
+    EXPECT_EQ(Total("Correct words"), 3);
+}
+
+// Steps of a run, one letter each: o open the four-word base, r a right answer, w a wrong one ("eim" for
+// "eins" and so on: one wrong letter), a show the Settings page (an apply), k OK with the option on, x OK
+// with it off, R Reset, T Reset with text in the answer field, F Finish, C close the program, S start it
+// again on the same folder, t one tick.
+struct RunCase {
+    const char* name;
+    const char* steps;
+    int32_t words, correct, incorrect, correctLetters, incorrectLetters;
+};
+
+class OverallTotals : public ::testing::Test {
+protected:
+    void Start() {
+        auto next = std::make_unique<TrainerFixture>();
+        if (f) {
+            for (const char* file : {"settings.ini", "ovstats.ini"})
+                if (std::filesystem::exists(f->Folder() / file)) next->WriteFile(file, f->ReadFile(file));
+        } else {
+            next->WriteSettings("[QRV Configuration]\r\nLanguage=English\r\nRemembering opened base=0\r\n"
+                                "Automatic word changing=0\r\nRepeat input=0\r\nTraining from the end=0\r\n"
+                                "Blocking notifications=0\r\nOverall orphography statistics=1\r\n");
+        }
+        f = std::move(next);
+        f->Start();
+        base = f->WriteBase("four.qrv", kFour);
+    }
+    void Run(char step) {
+        Tf_main& m = f->Main();
+        const std::u16string expected = m.Lists.Translation(m.CurrentIndex);
+        switch (step) {
+            case 'o':
+                m.BaseFileName = base.string();
+                m.Guarded([&] { m.openbase(); });
+                break;
+            case 'r': f->Answer(expected); break;
+            case 'w': f->Answer(expected.substr(0, expected.size() - 1) + u"m"); break;
+            case 'a': m.Guarded([&] { m.SetActivePage(1); m.SetActivePage(0); }); break;
+            case 'k':
+            case 'x':
+                m.ovstatsmod.checked = step == 'k';
+                m.Guarded([&] { m.ok_setbtnClick(); });
+                break;
+            case 'T': m.iword.SetText(u"typed"); [[fallthrough]];
+            case 'R': m.Guarded([&] { m.resetbtnClick(); }); break;
+            case 'F': m.Guarded([&] { m.fintrainClick(); }); break;
+            case 'C': m.FormClose(); break;
+            case 'S': Start(); break;
+            case 't': f->clock.Advance(1000); break;
+            default: FAIL() << "unknown step " << step;
+        }
+    }
+    int32_t Total(const char* key) {
+        return IniFile(f->Folder() / "ovstats.ini").ReadInteger("Overall statistics", key, -999);
+    }
+    std::unique_ptr<TrainerFixture> f;
+    std::filesystem::path base;
+};
+
+TEST_F(OverallTotals, EachAnswerLetterAndPassIsCountedOnce) {
+    const RunCase cases[] = {
+        {"applies during a session", "orraaat", 4, 2, 0, 8, 0},
+        {"OK during a session", "orrkkt", 4, 2, 0, 8, 0},
+        {"a new session keeps the last one", "orrrtorrt", 8, 5, 0, 20, 0},
+        {"a new session without a tick between", "orrrort", 8, 4, 0, 16, 0},
+        {"reset reopening the base", "orrRrt", 8, 3, 0, 12, 0},
+        {"reset with text in the field", "orrTrt", 8, 3, 0, 12, 0},
+        {"finish, then another session", "orwFort", 8, 2, 1, 11, 1},
+        {"a whole pass, then the same base again", "orrrrorrt", 8, 6, 0, 24, 0},
+        {"a restart", "orrtCSorwt", 8, 3, 1, 15, 1},
+        {"answers closing the program before a tick", "orrrCSt", 4, 3, 0, 12, 0},
+        {"off and on: answers while off are not kept", "orrxrkrt", 4, 3, 0, 12, 0},
+        {"off, a new session, on", "orrtxorkrt", 4, 3, 0, 12, 0},
+    };
+    for (const RunCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        f.reset();
+        Start();
+        for (const char* step = c.steps; *step; ++step) Run(*step);
+        EXPECT_EQ(Total("Words in base"), c.words);
+        EXPECT_EQ(Total("Correct words"), c.correct);
+        EXPECT_EQ(Total("Incorrect words"), c.incorrect);
+        EXPECT_EQ(Total("Correct letters"), c.correctLetters);
+        EXPECT_EQ(Total("Incorrect letters"), c.incorrectLetters);
+        EXPECT_TRUE(f->shell.boxes.empty()) << f->BoxTexts();
+    }
 }
 
 TEST_F(OverallStats, TotalsWrapLikeTheCountersInsteadOfOverflowing) {

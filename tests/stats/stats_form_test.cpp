@@ -264,9 +264,9 @@ TEST_F(StatsWindow, CaptionsFollowTheListedPackAndAnUnreadableOneChangesNothing)
     f.WriteFile("Langs/Broken.dll", "not a library");
     StartWith("Language=Broken\r\n");  // the first key of a name wins
     ASSERT_EQ(m().langch.ItemText(), u"Broken");
-    EXPECT_TRUE(s().f_stats.text.empty());  // panels carry no built-in captions
-    EXPECT_TRUE(s().lbl_base.text.empty());
-    EXPECT_TRUE(s().savebtn.text.empty());
+    EXPECT_EQ(s().f_stats.text, EnglishText(17));  // the built-in English, never blank
+    EXPECT_EQ(s().lbl_base.text, EnglishText(57));
+    EXPECT_EQ(s().savebtn.text, EnglishText(67));
 
     m().langch.itemIndex = 1;  // chosen on the Settings tab, not yet applied
     ASSERT_EQ(m().langch.ItemText(), u"English");

@@ -104,6 +104,34 @@ TEST_F(AnswerCheck, EmptyAnswersAndEntriesWithoutTranslationCountNothing) {
     EXPECT_EQ(m().Counters.CorrectWords + m().Counters.IncorrectWords, 1);
 }
 
+struct EmojiCase {
+    const char* name;
+    std::u16string answer;
+    int correctWords, correctLetters, incorrectLetters;
+    std::u16string firstCell, secondCell;
+};
+
+TEST(AnswerCheckLetters, ACharacterOutsideTheBasicPlaneIsOneLetterAndOneCell) {
+    const EmojiCase cases[] = {
+        {"right", u"a\U0001F600", 1, 2, 0, u"", u""},
+        {"wrong emoji", u"a\U0001F601", 0, 1, 1, u"a", u"\U0001F601"},
+        {"letter for the emoji", u"ab", 0, 1, 1, u"a", u"b"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TrainerFixture f;
+        StartWithBase(f, {{"smile", "[s]", "a\U0001F600"}, {"tree", "[t]", "Baum"}});
+        f.Answer(c.answer);
+        const Tf_main& m = f.Main();
+        EXPECT_EQ(m.Counters.CorrectWords, c.correctWords);
+        EXPECT_EQ(m.Counters.CorrectLetters, c.correctLetters);
+        EXPECT_EQ(m.Counters.IncorrectLetters, c.incorrectLetters);
+        EXPECT_EQ(m.Panel(1).text, c.firstCell);
+        EXPECT_EQ(m.Panel(2).text, c.secondCell);
+        EXPECT_TRUE(m.Panel(3).text.empty());
+    }
+}
+
 TEST_F(AnswerCheck, RepeatInputKeepsTheEntryAndTakesBackTheWordCount) {
     StartWith(kHausBase, "Repeat input=1\r\n");
     f.Answer(u"Hau");

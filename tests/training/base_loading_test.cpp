@@ -103,6 +103,32 @@ TEST_F(BaseLoading, LongBaseIsCutAtThreeHundredEntriesWithOneMessage) {
     EXPECT_EQ(m().Counters.CorrectWords, 300);
 }
 
+TEST_F(BaseLoading, TheLongBaseMessageNeedsEntriesLeftOut) {
+    struct Case {
+        const char* name;
+        int emptyEntryAt;  // 0: none
+        int entries;
+        bool message;
+    };
+    const Case cases[] = {
+        {"301 entries", 0, 301, true},
+        {"exactly 300 entries", 0, 300, false},
+        {"an empty entry at 5 of 400", 5, 400, false},
+        {"an empty entry at 301 of 400", 301, 400, false},
+        {"an empty entry at 302 of 400", 302, 400, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string bytes;
+        for (int i = 1; i <= c.entries; ++i)
+            bytes += i == c.emptyEntryAt ? "\r\n\r\n\r\n" : "w" + std::to_string(i) + "\r\nt\r\nx\r\n";
+        f.shell.boxes.clear();
+        Open(f.WriteFile("Bases/long.qrv", bytes));
+        EXPECT_EQ(f.shell.boxes.size(), c.message ? 1u : 0u);
+        EXPECT_LE(m().WordCountN(), 300);
+    }
+}
+
 TEST_F(BaseLoading, HostileFilesNeverCrash) {
     const std::pair<const char*, std::string> files[] = {
         {"empty", ""},

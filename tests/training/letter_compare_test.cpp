@@ -61,8 +61,11 @@ TEST(CompareLettersTest, ColoursAndCountsEachPosition) {
       {"empty answer", u"", u"Haus", "RRRR", 0, 4},
       {"empty translation", u"ab", u"", "BB", 0, 0},
       {"both empty", u"", u"", "", 0, 0},
-      {"different emoji halves both read ?", u"\U0001F600", u"\U0001F601", "GG", 2, 0},
-      {"emoji half against a letter", u"a\U0001F600", u"ab", "GRB", 1, 1},
+      {"a wrong emoji is one wrong letter", u"\U0001F600", u"\U0001F601", "R", 0, 1},
+      {"a right emoji is one right letter", u"a\U0001F600", u"a\U0001F600", "GG", 2, 0},
+      {"an emoji against a letter", u"a\U0001F600", u"ab", "GR", 1, 1},
+      {"an emoji shifts nothing after it", u"\U0001F600bc", u"\U0001F601bc", "RGG", 2, 1},
+      {"a lone surrogate is one letter", u"\xD800" u"b", u"ab", "RG", 1, 1},
       {"long answer, short translation", kTwentyFive, u"abc", "GGG" + std::string(17, 'B'), 3, 0},
   };
   for (const CompareCase& c : cases) {
@@ -79,7 +82,8 @@ TEST(CompareLettersTest, CellsHoldTheLettersInTheStore) {
   EXPECT_EQ(TypedRow(CompareLetters(u"Hau", u"Haus")), "H|a|u||" + std::string(16, '|'));
   EXPECT_EQ(TypedRow(CompareLetters(u"Hausen", u"Haus")), "H|a|u|s|e|n|" + std::string(14, '|'));
   EXPECT_EQ(TypedRow(CompareLetters(u"кот", u"кит")), "к|о|т|" + std::string(17, '|'));
-  EXPECT_EQ(TypedRow(CompareLetters(u"\U0001F600", u"x")), "?|?|" + std::string(18, '|'));
+  EXPECT_EQ(TypedRow(CompareLetters(u"\U0001F600", u"x")), "\U0001F600|" + std::string(19, '|'));
+  EXPECT_EQ(TypedRow(CompareLetters(u"\xDC00", u"x")), "?|" + std::string(19, '|'));
 
   const LetterVerdict verdict = CompareLetters(u"Hau", u"Hausen");
   EXPECT_EQ(verdict.cells[3].expected, "s");

@@ -25,12 +25,14 @@ std::set<std::string> Families() {
     return families;
 }
 
-// The window's fonts stay, every other one leaves the set (the test machine has DejaVu: the build needs it).
-TEST(DejaVuFontSet, HoldsTheDejaVuFamiliesAlone) {
-    UseDejaVuFontSet();
+// The window's fonts stay, every other one leaves the set (the test machine has them: the build needs them).
+TEST(WindowFontSet, HoldsTheWindowsFamiliesAlone) {
+    UseWindowFontSet();
     const std::set<std::string> families = Families();
     EXPECT_TRUE(families.count("DejaVu Sans"));
-    for (const std::string& name : families) EXPECT_EQ(name.rfind("DejaVu", 0), 0u) << name;
+    EXPECT_TRUE(families.count("Liberation Sans"));
+    for (const std::string& name : families)
+        EXPECT_TRUE(name.rfind("DejaVu", 0) == 0 || name == "Liberation Sans") << name;
 }
 
 }  // namespace

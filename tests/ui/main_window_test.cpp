@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QCursor>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -202,13 +203,14 @@ TEST_F(MainWindowTest, ClockPanelShowsTheTrainingTime) {
     EXPECT_EQ(Text("timer"), "0:0:3");
 }
 
-TEST_F(MainWindowTest, StatusBarShowsItsPanelsAtTheirWidths) {
+TEST_F(MainWindowTest, StatusBarShowsItsPanelsAndTheLastReachesTheBarsEnd) {
     QWidget* statusBar = Find<QWidget>("statbar");
     auto* first = statusBar->findChild<QLabel*>("statbar_panel0");
     auto* second = statusBar->findChild<QLabel*>("statbar_panel1");
     ASSERT_TRUE(first && second);
     EXPECT_EQ(first->width(), 201);
-    EXPECT_EQ(second->geometry(), QRect(201, 0, 115, 25));
+    EXPECT_EQ(statusBar->width(), 495);
+    EXPECT_EQ(second->geometry(), QRect(201, 0, 495 - 201, 25));
     EXPECT_EQ(first->text(), QString::fromStdU16String(app.main.statbar.panels[0]));
     EXPECT_TRUE(first->text().startsWith("Right:"));
 }
@@ -283,6 +285,37 @@ TEST_F(MainWindowTest, SettingsControlsWriteTheirState) {
     QTest::keyClicks(hidingTime, "5");
     EXPECT_TRUE(hidingTime->text().endsWith('5'));
     EXPECT_EQ(QString::fromStdU16String(app.main.hidetrtime.text), hidingTime->text());
+}
+
+TEST_F(MainWindowTest, DeleteEditsTheNumericFields) {
+    SelectPage(1);
+    app.main.chafter.enabled = true;  // the interval counts only with automatic changing
+    window->Render();
+    for (const char* name : {"hidetrtime", "chafter"}) {
+        SCOPED_TRACE(name);
+        auto* field = Find<QLineEdit>(name);
+        field->selectAll();
+        QTest::keyClicks(field, "25");
+        ASSERT_EQ(field->text(), "25");
+        QTest::keyClick(field, Qt::Key_Home);
+        // Under X11 Delete arrives with the character DEL as its text.
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier, QString(QChar(0x7F)));
+        QApplication::sendEvent(field, &press);
+        EXPECT_EQ(field->text(), "5");
+    }
+}
+
+TEST_F(MainWindowTest, UpdateButtonHidesAtOnceAndABusyCursorShowsWhileTheCheckRuns) {
+    shell.answerHttpLater = true;
+    auto* button = Find<QPushButton>("updcheck");
+    QTest::mouseClick(button, Qt::LeftButton);
+    ASSERT_EQ(shell.httpRequests.size(), 1u);
+    EXPECT_FALSE(button->isVisible());  // drawn hidden while the answer is still out
+    ASSERT_NE(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::BusyCursor);
+    shell.AnswerHttp();
+    window->Render();
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
 TEST_F(MainWindowTest, LanguageChoiceGoesToTheModel) {

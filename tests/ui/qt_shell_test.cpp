@@ -4,6 +4,9 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
@@ -97,6 +100,34 @@ TEST_F(QtShellTest, MessageBoxShowsUtf8TextWithItsIconAndOneButton) {
     EXPECT_EQ(parent, &mainWindow);
     EXPECT_EQ(buttons, 1);
     mainWindow.hide();
+}
+
+TEST_F(QtShellTest, OpenDialogTakesANameThatDoesNotExistYet) {
+    const QString folder = QDir::tempPath();
+    const struct {
+        const char* name;
+        QString typed;
+        bool accepted;
+    } cases[] = {
+        {"a missing file", QStringLiteral("quorvel-no-such-base.qrv"), true},
+        {"nothing typed", QString(), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WhenOpened([&c](QWidget* open) {
+            auto* dialog = qobject_cast<QFileDialog*>(open);
+            ASSERT_NE(dialog, nullptr);
+            auto* nameField = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            ASSERT_NE(nameField, nullptr);
+            nameField->setText(c.typed);
+            QTest::keyClick(nameField, Qt::Key_Return);
+        });
+        const auto chosen = shell.OpenFileDialog(folder.toStdString(), u"Bases|*.qrv");
+        ASSERT_EQ(chosen.has_value(), c.accepted);
+        if (chosen) {
+            EXPECT_EQ(QString::fromStdU16String(*chosen), QDir(folder).filePath(c.typed));
+        }
+    }
 }
 
 TEST_F(QtShellTest, ClipboardTakesUtf8Text) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -59,6 +61,32 @@ TEST_F(StatsWindowTest, ExitButtonAndCloseButtonHideIt) {
         EXPECT_FALSE(app.stats.f_stats.visible) << byCloseButton;
         EXPECT_FALSE(Stats()->isVisible()) << byCloseButton;
         EXPECT_TRUE(window->Widget()->isVisible()) << byCloseButton;
+    }
+}
+
+TEST_F(StatsWindowTest, AnOpenWindowComesToTheFrontAgainAndTakesTheFocus) {
+    const auto base = folder.WriteBase("pets.qrv", "cat\r\n[k]\r\nKatze\r\ndog\r\n[d]\r\nHund\r\n");
+    const std::pair<const char*, std::function<void()>> ways[] = {
+        {"statistics button", [this] { ShowStatistics(); }},
+        {"end of the base", [&] {
+             shell.dialogAnswers.push_back(FromStore(base.string()));
+             QTest::mouseClick(window->Widget()->findChild<QPushButton*>("basech"), Qt::LeftButton);
+             auto* answer = window->Widget()->findChild<QLineEdit*>("iword");
+             for (const char* typed : {"Katze", "Hund"}) {
+                 QTest::keyClicks(answer, typed);
+                 QTest::keyClick(answer, Qt::Key_Return);
+             }
+         }},
+    };
+    for (const auto& [name, showAgain] : ways) {
+        SCOPED_TRACE(name);
+        ShowStatistics();
+        ASSERT_TRUE(Stats()->isVisible());
+        window->Widget()->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window->Widget()));
+        showAgain();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(Stats(), 1000));
+        EXPECT_EQ(QApplication::activeWindow(), Stats());
     }
 }
 

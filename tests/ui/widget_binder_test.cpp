@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QKeyEvent>
+#include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -87,13 +88,16 @@ TEST_F(WidgetBinderTest, WindowAndChildrenFollowTheModel) {
     EXPECT_EQ(runs, 0);  // drawing the model is no user event
 }
 
-TEST_F(WidgetBinderTest, FontsMapToDejaVuAndColourOnlyEnabledText) {
-    for (const char* family : {"Tahoma", "MS Sans Serif", "Lucida Sans Unicode"}) {
+TEST_F(WidgetBinderTest, FontsMapToTheirSubstitutesAndColourOnlyEnabledText) {
+    const std::pair<const char*, const char*> substitutes[] = {
+        {"Tahoma", "Liberation Sans"}, {"MS Sans Serif", "Liberation Sans"}, {"Lucida Sans Unicode", "DejaVu Sans"}};
+    for (const auto& [family, substitute] : substitutes) {
         cell.font = {family, 9, colour::Red, true, false, true};
         cell.colour = {255, 255, 0};
         binder.Render();
         const QFont font = Widget<QLabel>(cell)->font();
-        EXPECT_EQ(font.family(), "DejaVu Sans") << family;
+        EXPECT_EQ(font.family(), substitute) << family;
+        EXPECT_EQ(QFontInfo(font).family(), substitute) << "installed: " << family;
         EXPECT_EQ(font.pointSize(), 9);
         EXPECT_TRUE(font.bold());
         EXPECT_TRUE(font.underline());
