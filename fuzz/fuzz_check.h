@@ -3,10 +3,10 @@
 #include <cstdio>
 #include <cstdlib>
 
-#define QRV_FUZZ_CHECK(condition)                                                               \
-    do {                                                                                        \
-        if (!(condition)) {                                                                     \
+#define QRV_FUZZ_CHECK(condition)                                                                 \
+    do {                                                                                          \
+        if (!(condition)) {                                                                       \
             std::fprintf(stderr, "%s:%d: property failed: %s\n", __FILE__, __LINE__, #condition); \
-            std::abort();                                                                       \
-        }                                                                                       \
+            std::abort();                                                                         \
+        }                                                                                         \
     } while (false)

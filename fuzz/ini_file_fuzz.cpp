@@ -63,7 +63,9 @@ std::string ReadBytes() {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '\r' || c == '\x1A'; }
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '\r' || c == '\x1A';
+}
 
 std::string_view Trim(std::string_view text) {
     while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
@@ -124,8 +126,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         ini.WriteString(section, key, value);
     } catch (const qrv::IniWriteError&) {
         // Only what cannot be stored is refused here; the file stays as it was.
-        QRV_FUZZ_CHECK(!qrv::IniFile::CanStoreKey(key) || section.find_first_of(std::string_view("\r\n\0", 3)) !=
-                                                               std::string_view::npos ||
+        QRV_FUZZ_CHECK(!qrv::IniFile::CanStoreKey(key) ||
+                       section.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos ||
                        value.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos);
         QRV_FUZZ_CHECK(ReadBytes() == before);
         return 0;

@@ -50,7 +50,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     QRV_FUZZ_CHECK(table.has_value());
 
     std::map<uint16_t, std::map<uint16_t, Texts>> blocks;  // block -> language -> texts
-    for (const auto& entry : strings) blocks[static_cast<uint16_t>(entry.id / 16)][entry.language][entry.id] = entry.text;
+    for (const auto& entry : strings)
+        blocks[static_cast<uint16_t>(entry.id / 16)][entry.language][entry.id] = entry.text;
     for (const auto& [block, languages] : blocks) QRV_FUZZ_CHECK(BlockIsFromOneLanguage(*table, block, languages));
     return 0;
 }

@@ -3,10 +3,10 @@
 #include <exception>
 
 #include "app/settings_keys.h"
-#include "u_module_msg.h"
-#include "u_plug_msg.h"
 #include "platform/text.h"
 #include "stats/stats_form.h"
+#include "u_module_msg.h"
+#include "u_plug_msg.h"
 #include "web/web_addresses.h"
 
 namespace qrv {
@@ -109,22 +109,23 @@ void Tf_main::FormCreate() {
 
 void Tf_main::SetStartupFonts() {
     for (Control* control :
-         {&lbl_counter, &lbl_url, &lbl_word, &lbl_tr, &lbl_trscr, &lbl_iword, &lbl_basename, &word, &trword, &iword,
-          &hidetr, &fintrain, &showbtn, &okbtn, &resetbtn, &editorbtn, &ok_setbtn, &set_defbtn, &updcheck, &basech,
-          &advstats, &showtrs, &statorph, &backtrain, &chafterlbl, &remopbase, &reinput, &auchword, &blocknotif,
-          &shownpanel, &timer, &statbar, &langch, &plug_name, &plug_ver, &plug_desc, &plug_author, &pc})
+         {&lbl_counter, &lbl_url,    &lbl_word, &lbl_tr,    &lbl_trscr,   &lbl_iword,  &lbl_basename, &word,
+          &trword,      &iword,      &hidetr,   &fintrain,  &showbtn,     &okbtn,      &resetbtn,     &editorbtn,
+          &ok_setbtn,   &set_defbtn, &updcheck, &basech,    &advstats,    &showtrs,    &statorph,     &backtrain,
+          &chafterlbl,  &remopbase,  &reinput,  &auchword,  &blocknotif,  &shownpanel, &timer,        &statbar,
+          &langch,      &plug_name,  &plug_ver, &plug_desc, &plug_author, &pc})
         SetFont(*control, "Tahoma", 9);
-    for (Control* control : {&lbl_about, &servbar, &basename, &lbl_plug_name, &lbl_plug_ver, &lbl_plug_author,
-                             &lbl_plug_desc})
+    for (Control* control :
+         {&lbl_about, &servbar, &basename, &lbl_plug_name, &lbl_plug_ver, &lbl_plug_author, &lbl_plug_desc})
         SetFont(*control, "Tahoma", 8);
     SetFont(trscr, "Lucida Sans Unicode", 9);
 }
 
 void Tf_main::EnableHints() {
     for (Control* control :
-         {&showbtn, &word, &trscr, &trword, &iword, &fintrain, &resetbtn, &editorbtn, &set_defbtn, &updcheck, &basech,
-          &advstats, &hidetr, &auchword, &chafterlbl, &blocknotif, &backtrain, &showtrs, &statorph, &remopbase,
-          &shownpanel, &reinput, &ovstatsmod})
+         {&showbtn,    &word,     &trscr,    &trword,    &iword,      &fintrain, &resetbtn,   &editorbtn,
+          &set_defbtn, &updcheck, &basech,   &advstats,  &hidetr,     &auchword, &chafterlbl, &blocknotif,
+          &backtrain,  &showtrs,  &statorph, &remopbase, &shownpanel, &reinput,  &ovstatsmod})
         control->showHint = true;
 }
 

@@ -193,8 +193,8 @@ public:
     std::array<std::string, BaseLists::kSlots + 1> AnswerList;  // slots 1..300
     int32_t ClockHours = 0, ClockMinutes = 0, ClockSeconds = 0;
     Notice ProgramNotice;
-    Notice RestoreNotice;  // shown again when a plug-in's text ends
-    Notice PluginNotice;   // the text a plug-in asked to show last
+    Notice RestoreNotice;                    // shown again when a plug-in's text ends
+    Notice PluginNotice;                     // the text a plug-in asked to show last
     std::array<std::string, 6> RecentBases;  // slots 1..5
     bool TestMode = false;
     std::filesystem::path LangsFolder;
@@ -203,8 +203,8 @@ public:
     std::map<int, std::u16string> LaterTexts;  // ids from text::kFirstLater up that the loaded pack holds
     std::unique_ptr<IniFile> OverallStatsIni;
     std::array<int32_t, 5> OverallBaseline{};  // the totals without the figures of the session under way
-    SessionCounters OverallCounted;             // the part of the session's counters already in the baseline
-    bool OverallKept = false;                   // the option, as last applied
+    SessionCounters OverallCounted;            // the part of the session's counters already in the baseline
+    bool OverallKept = false;                  // the option, as last applied
     std::string LatestVersion;
     PluginHost Plugins;
     Tf_stats* f_stats = nullptr;

@@ -1,9 +1,9 @@
 #include "app/main_form.h"
 #include "app/settings_keys.h"
-#include "u_plug_msg.h"
-#include "platform/text.h"
 #include "i18n/pack_texts.h"
 #include "i18n/text_ids.h"
+#include "platform/text.h"
+#include "u_plug_msg.h"
 
 namespace qrv {
 

@@ -21,7 +21,6 @@ bool DisplayAvailable() {
     return false;
 }
 
-
 }  // namespace
 
 int main(int argc, char* argv[]) {

@@ -5,9 +5,9 @@
 
 #include "app/main_form.h"
 #include "app/settings_keys.h"
+#include "i18n/builtin_texts.h"
 #include "i18n/pack_texts.h"
 #include "i18n/text_ids.h"
-#include "i18n/builtin_texts.h"
 #include "platform/folder_search.h"
 #include "platform/pe_strings.h"
 #include "platform/text.h"
@@ -72,36 +72,72 @@ void Tf_main::ShowBuiltInEnglish() {
 }
 
 void Tf_main::AssignLanguageTexts(const std::function<std::u16string(int)>& textOf) {
-    const std::pair<int, Control*> captions[] = {
-        {text::kSettingsPage, &tab_set}, {text::kAboutPage, &tab_ab}, {text::kTrainingPage, &tab_tr},
-        {text::kLanguageLabel, &langs}, {text::kWordLabel, &lbl_word}, {text::kAnswerLabel, &lbl_iword},
-        {text::kTranslationLabel, &lbl_tr}, {text::kTranscriptionLabel, &lbl_trscr}, {text::kShowButton, &showbtn},
-        {text::kFinishButton, &fintrain}, {text::kOkButton, &okbtn}, {text::kOkButton, &ok_setbtn},
-        {text::kResetButton, &resetbtn}, {text::kEditorButton, &editorbtn}, {text::kDefaultsButton, &set_defbtn},
-        {text::kUpdateCheckButton, &updcheck}, {text::kChooseBaseButton, &basech},
-        {text::kStatisticsButton, &advstats}, {text::kHidingTimeLabel, &hidetr}, {text::kAutoChangeOption, &auchword},
-        {text::kChangeIntervalLabel, &chafterlbl}, {text::kBlockNoticesOption, &blocknotif},
-        {text::kFromTheEndOption, &backtrain}, {text::kTranscriptionOption, &showtrs},
-        {text::kSpellingStatsOption, &statorph}, {text::kRememberBaseOption, &remopbase},
-        {text::kNoticePanelOption, &shownpanel}, {text::kRepeatInputOption, &reinput},
-        {text::kOverallStatsOption, &ovstatsmod}, {text::kBaseNameRow, &lbl_basename}, {text::kPluginsPage, &tab_plug},
-        {text::kPluginGroup, &pluginfo}, {text::kPluginOnButton, &plug_on}, {text::kPluginOffButton, &plug_off},
-        {text::kPluginNameLabel, &lbl_plug_name}, {text::kPluginVersionLabel, &lbl_plug_ver},
-        {text::kPluginDescriptionLabel, &lbl_plug_desc}, {text::kPluginAuthorLabel, &lbl_plug_author},
-        {text::kGetPluginsButton, &load_plug}, {text::kPluginOptionsButton, &plugs_opt}};
+    const std::pair<int, Control*> captions[] = {{text::kSettingsPage, &tab_set},
+                                                 {text::kAboutPage, &tab_ab},
+                                                 {text::kTrainingPage, &tab_tr},
+                                                 {text::kLanguageLabel, &langs},
+                                                 {text::kWordLabel, &lbl_word},
+                                                 {text::kAnswerLabel, &lbl_iword},
+                                                 {text::kTranslationLabel, &lbl_tr},
+                                                 {text::kTranscriptionLabel, &lbl_trscr},
+                                                 {text::kShowButton, &showbtn},
+                                                 {text::kFinishButton, &fintrain},
+                                                 {text::kOkButton, &okbtn},
+                                                 {text::kOkButton, &ok_setbtn},
+                                                 {text::kResetButton, &resetbtn},
+                                                 {text::kEditorButton, &editorbtn},
+                                                 {text::kDefaultsButton, &set_defbtn},
+                                                 {text::kUpdateCheckButton, &updcheck},
+                                                 {text::kChooseBaseButton, &basech},
+                                                 {text::kStatisticsButton, &advstats},
+                                                 {text::kHidingTimeLabel, &hidetr},
+                                                 {text::kAutoChangeOption, &auchword},
+                                                 {text::kChangeIntervalLabel, &chafterlbl},
+                                                 {text::kBlockNoticesOption, &blocknotif},
+                                                 {text::kFromTheEndOption, &backtrain},
+                                                 {text::kTranscriptionOption, &showtrs},
+                                                 {text::kSpellingStatsOption, &statorph},
+                                                 {text::kRememberBaseOption, &remopbase},
+                                                 {text::kNoticePanelOption, &shownpanel},
+                                                 {text::kRepeatInputOption, &reinput},
+                                                 {text::kOverallStatsOption, &ovstatsmod},
+                                                 {text::kBaseNameRow, &lbl_basename},
+                                                 {text::kPluginsPage, &tab_plug},
+                                                 {text::kPluginGroup, &pluginfo},
+                                                 {text::kPluginOnButton, &plug_on},
+                                                 {text::kPluginOffButton, &plug_off},
+                                                 {text::kPluginNameLabel, &lbl_plug_name},
+                                                 {text::kPluginVersionLabel, &lbl_plug_ver},
+                                                 {text::kPluginDescriptionLabel, &lbl_plug_desc},
+                                                 {text::kPluginAuthorLabel, &lbl_plug_author},
+                                                 {text::kGetPluginsButton, &load_plug},
+                                                 {text::kPluginOptionsButton, &plugs_opt}};
     const std::pair<int, MenuItem*> menuCaptions[] = {
         {text::kCopyMenuItem, &copytobuf_w}, {text::kCopyMenuItem, &copytobuf_t}, {text::kOtherBaseMenuItem, &otherb}};
-    const std::pair<int, Control*> hints[] = {
-        {text::kShowHint, &showbtn}, {text::kWordHint, &word}, {text::kTranslationHint, &trword},
-        {text::kTranscriptionHint, &trscr}, {text::kAnswerHint, &iword}, {text::kFinishHint, &fintrain},
-        {text::kResetHint, &resetbtn}, {text::kEditorHint, &editorbtn}, {text::kSaveSettingsHint, &ok_setbtn},
-        {text::kDefaultsHint, &set_defbtn}, {text::kUpdateCheckHint, &updcheck}, {text::kChooseBaseHint, &basech},
-        {text::kStatisticsHint, &advstats}, {text::kHidingTimeHint, &hidetr}, {text::kAutoChangeHint, &auchword},
-        {text::kChangeIntervalHint, &chafterlbl}, {text::kBlockNoticesHint, &blocknotif},
-        {text::kFromTheEndHint, &backtrain}, {text::kTranscriptionOptionHint, &showtrs},
-        {text::kSpellingStatsHint, &statorph}, {text::kRememberBaseHint, &remopbase},
-        {text::kNoticePanelHint, &shownpanel}, {text::kRepeatInputHint, &reinput},
-        {text::kOverallStatsHint, &ovstatsmod}};
+    const std::pair<int, Control*> hints[] = {{text::kShowHint, &showbtn},
+                                              {text::kWordHint, &word},
+                                              {text::kTranslationHint, &trword},
+                                              {text::kTranscriptionHint, &trscr},
+                                              {text::kAnswerHint, &iword},
+                                              {text::kFinishHint, &fintrain},
+                                              {text::kResetHint, &resetbtn},
+                                              {text::kEditorHint, &editorbtn},
+                                              {text::kSaveSettingsHint, &ok_setbtn},
+                                              {text::kDefaultsHint, &set_defbtn},
+                                              {text::kUpdateCheckHint, &updcheck},
+                                              {text::kChooseBaseHint, &basech},
+                                              {text::kStatisticsHint, &advstats},
+                                              {text::kHidingTimeHint, &hidetr},
+                                              {text::kAutoChangeHint, &auchword},
+                                              {text::kChangeIntervalHint, &chafterlbl},
+                                              {text::kBlockNoticesHint, &blocknotif},
+                                              {text::kFromTheEndHint, &backtrain},
+                                              {text::kTranscriptionOptionHint, &showtrs},
+                                              {text::kSpellingStatsHint, &statorph},
+                                              {text::kRememberBaseHint, &remopbase},
+                                              {text::kNoticePanelHint, &shownpanel},
+                                              {text::kRepeatInputHint, &reinput},
+                                              {text::kOverallStatsHint, &ovstatsmod}};
 
     for (int id = 1; id < text::kCount; ++id) {
         const std::u16string text = textOf(id);

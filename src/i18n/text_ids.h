@@ -115,7 +115,7 @@ inline constexpr int kBaseNotAFile = 100;
 inline constexpr int kBaseTooLarge = 101;
 inline constexpr int kNotAWordBase = 102;
 inline constexpr int kLongBaseCut = 103;
-inline constexpr int kCannotStartEditor = 104;    // "%s" stands for the editor's path
-inline constexpr int kSettingsNotSaved = 105;     // "%s" stands for the program folder
+inline constexpr int kCannotStartEditor = 104;  // "%s" stands for the editor's path
+inline constexpr int kSettingsNotSaved = 105;   // "%s" stands for the program folder
 
 }  // namespace qrv::text

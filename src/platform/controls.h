@@ -34,7 +34,19 @@ struct Bounds {
 };
 
 enum class ControlKind {
-    Button, Label, Panel, Edit, CheckBox, UpDown, ComboBox, ListBox, GroupBox, StatusBar, Page, ScrollBox, LinkLabel
+    Button,
+    Label,
+    Panel,
+    Edit,
+    CheckBox,
+    UpDown,
+    ComboBox,
+    ListBox,
+    GroupBox,
+    StatusBar,
+    Page,
+    ScrollBox,
+    LinkLabel
 };
 
 enum class TextAlign { Left, Centre };
@@ -64,24 +76,24 @@ struct Control {
     Font font;
     Rgb colour = colour::ButtonFace;
 
-    bool checked = false;                 // check box
-    int position = 0, min = 0, max = 100; // up-down (its buddy shows the position)
+    bool checked = false;                  // check box
+    int position = 0, min = 0, max = 100;  // up-down (its buddy shows the position)
     Control* buddy = nullptr;
-    std::vector<std::u16string> items;    // combo box, list box
+    std::vector<std::u16string> items;  // combo box, list box
     int itemIndex = -1;
-    int itemHeight = 0;                   // list box rows, in pixels; 0: as the font needs
-    std::vector<std::u16string> panels;   // status bar texts
+    int itemHeight = 0;                  // list box rows, in pixels; 0: as the font needs
+    std::vector<std::u16string> panels;  // status bar texts
     std::vector<int> panelWidths;
-    int activations = 0;                  // a window: grows with every request to come to the front
+    int activations = 0;  // a window: grows with every request to come to the front
 
-    std::function<void()> onChange;       // an edit's text changed
+    std::function<void()> onChange;  // an edit's text changed
 
     // Changing an edit's text raises its change event, as typing does.
     void SetText(std::u16string value);
-    void SetPosition(int value);          // up-down: kept in range, shown in the buddy
+    void SetPosition(int value);  // up-down: kept in range, shown in the buddy
     // Up-down: the number its buddy shows when that is a number in range, else the last position.
     int UpDownPosition();
-    std::u16string ItemText() const;      // the selected item, empty when none
+    std::u16string ItemText() const;  // the selected item, empty when none
 };
 
 void SetFont(Control& control, const char* family, int points);

@@ -23,8 +23,8 @@ FileVersion FileVersion::Of(const struct stat& info) {
 }
 
 bool FileVersion::operator==(const FileVersion& other) const {
-    return device == other.device && inode == other.inode && size == other.size &&
-           Same(modified, other.modified) && Same(changed, other.changed);
+    return device == other.device && inode == other.inode && size == other.size && Same(modified, other.modified) &&
+           Same(changed, other.changed);
 }
 
 std::optional<FileVersion> CurrentVersion(const std::filesystem::path& file) {

@@ -39,8 +39,7 @@ bool Find(void* library, const char* name, Function& function) {
 
 bool FindAll(void* library, CurlApi& api) {
     return Find(library, "curl_global_init", api.global_init) && Find(library, "curl_easy_init", api.easy_init) &&
-           Find(library, "curl_easy_setopt", api.easy_setopt) &&
-           Find(library, "curl_easy_perform", api.easy_perform) &&
+           Find(library, "curl_easy_setopt", api.easy_setopt) && Find(library, "curl_easy_perform", api.easy_perform) &&
            Find(library, "curl_easy_getinfo", api.easy_getinfo) &&
            Find(library, "curl_easy_cleanup", api.easy_cleanup) &&
            Find(library, "curl_easy_strerror", api.easy_strerror) &&

@@ -164,8 +164,8 @@ KeyLookup FindKey(const std::vector<IniLine>& lines, std::string_view section, s
 }
 
 std::string_view Unquote(std::string_view value) {
-    const bool quoted = value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
-                        value.back() == value.front();
+    const bool quoted =
+        value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front();
     return quoted ? value.substr(1, value.size() - 2) : value;
 }
 
@@ -508,9 +508,9 @@ std::optional<int32_t> ParseIniInteger(std::string_view text) {
     if (negative || text.front() == '+') text.remove_prefix(1);
 
     const size_t hexPrefix = HexPrefixLength(text);
-    const std::optional<uint32_t> magnitude =
-        hexPrefix > 0 ? ParseDigits(text.substr(hexPrefix), 16, 0xFFFFFFFFu)
-                      : ParseDigits(text, 10, negative ? 0x80000000u : 0x7FFFFFFFu);
+    const std::optional<uint32_t> magnitude = hexPrefix > 0
+                                                  ? ParseDigits(text.substr(hexPrefix), 16, 0xFFFFFFFFu)
+                                                  : ParseDigits(text, 10, negative ? 0x80000000u : 0x7FFFFFFFu);
     if (!magnitude) return std::nullopt;
     // Hex is a 32-bit pattern, so "$FFFFFFFF" is -1; unsigned arithmetic wraps without overflow.
     return static_cast<int32_t>(negative ? 0u - *magnitude : *magnitude);

@@ -47,8 +47,8 @@ public:
 
     // Every call reads the file as it is now: a parse of an earlier read serves again only while the file keeps
     // the very same version (see FileVersion), so a change by another program is always seen. Missing or
-    // unreadable file, missing section or key -> the default. An empty value reads as empty text; long values are cut to 2047 bytes, never
-    // inside a UTF-8 sequence.
+    // unreadable file, missing section or key -> the default. An empty value reads as empty text; long values are cut
+    // to 2047 bytes, never inside a UTF-8 sequence.
     std::string ReadString(std::string_view section, std::string_view key, std::string_view def) const;
     int32_t ReadInteger(std::string_view section, std::string_view key, int32_t def) const;
     bool ReadBool(std::string_view section, std::string_view key, bool def) const;  // number != 0

@@ -8,8 +8,8 @@ namespace qrv {
 
 namespace {
 
-constexpr uint16_t kDosMagic = 0x5A4D;          // "MZ"
-constexpr uint32_t kPeSignature = 0x00004550;   // "PE\0\0"
+constexpr uint16_t kDosMagic = 0x5A4D;         // "MZ"
+constexpr uint32_t kPeSignature = 0x00004550;  // "PE\0\0"
 constexpr uint16_t kPe32Magic = 0x10B;
 constexpr uint16_t kPe32PlusMagic = 0x20B;
 constexpr std::size_t kDosLfanewOffset = 0x3C;
@@ -99,8 +99,8 @@ std::optional<std::vector<Section>> ReadSections(const ByteView& file, uint64_t 
     std::vector<Section> sections(count);
     for (uint16_t i = 0; i < count; ++i) {
         const uint64_t header = table + uint64_t{i} * kSectionHeaderSize;
-        sections[i] = Section{*file.U32(header + 12), *file.U32(header + 8), *file.U32(header + 16),
-                              *file.U32(header + 20)};
+        sections[i] =
+            Section{*file.U32(header + 12), *file.U32(header + 8), *file.U32(header + 16), *file.U32(header + 20)};
     }
     return sections;
 }
@@ -259,8 +259,7 @@ std::u16string StringTable::Load(uint32_t id) const {
         position += 2;
         if (index == id % kStringsPerBlock) {
             std::u16string text(*length, u'\0');
-            for (std::size_t i = 0; i < text.size(); ++i)
-                text[i] = static_cast<char16_t>(*data.U16(position + 2 * i));
+            for (std::size_t i = 0; i < text.size(); ++i) text[i] = static_cast<char16_t>(*data.U16(position + 2 * i));
             return text;
         }
         position += uint64_t{*length} * 2;

@@ -17,15 +17,19 @@ constexpr const char* kEditorFile = "qrv_editor";
 
 bool EndsWithIgnoringCase(const std::string& name, std::string_view ending) {
     if (name.size() < ending.size()) return false;
-    return std::equal(ending.begin(), ending.end(), name.end() - static_cast<std::ptrdiff_t>(ending.size()),
-                      [](char a, char b) {
-                          const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
-                          return lower(a) == lower(b);
-                      });
+    return std::equal(
+        ending.begin(), ending.end(), name.end() - static_cast<std::ptrdiff_t>(ending.size()), [](char a, char b) {
+            const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
+            return lower(a) == lower(b);
+        });
 }
 
-bool IsLanguagePack(const std::string& name) { return EndsWithIgnoringCase(name, ".dll"); }
-bool IsPlugin(const std::string& name) { return name.size() > 3 && name.ends_with(".so"); }
+bool IsLanguagePack(const std::string& name) {
+    return EndsWithIgnoringCase(name, ".dll");
+}
+bool IsPlugin(const std::string& name) {
+    return name.size() > 3 && name.ends_with(".so");
+}
 
 // The installed parts the user's folder offers through links, as paths relative to either folder.
 std::vector<fs::path> InstalledParts(const fs::path& installedFolder) {
@@ -166,14 +170,17 @@ UserFolderReport PrepareUserFolder(const fs::path& installedFolder, const fs::pa
     return report;
 }
 
-ProgramFolderChoice ChooseProgramFolder(const fs::path& programFileFolder, const char* xdgDataHome,
-                                        const char* home) {
+ProgramFolderChoice ChooseProgramFolder(const fs::path& programFileFolder, const char* xdgDataHome, const char* home) {
     if (!IsSharedInstallation(programFileFolder)) return {programFileFolder, {}};
     const fs::path userFolder = PerUserProgramFolder(xdgDataHome, home);
     if (userFolder.empty())
-        return {{}, {{}, {}, {}, {"Quorvel is installed for all users and keeps each user's files in "
-                                  "$XDG_DATA_HOME/quorvel or ~/.local/share/quorvel, but neither "
-                                  "XDG_DATA_HOME nor HOME names an absolute folder."}}};
+        return {{},
+                {{},
+                 {},
+                 {},
+                 {"Quorvel is installed for all users and keeps each user's files in "
+                  "$XDG_DATA_HOME/quorvel or ~/.local/share/quorvel, but neither "
+                  "XDG_DATA_HOME nor HOME names an absolute folder."}}};
     ProgramFolderChoice choice{userFolder, PrepareUserFolder(programFileFolder, userFolder)};
     std::error_code error;
     if (!fs::is_directory(userFolder, error)) choice.folder.clear();

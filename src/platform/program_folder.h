@@ -19,9 +19,9 @@ std::filesystem::path PerUserProgramFolder(const char* xdgDataHome, const char* 
 
 // What preparing the per-user folder did, and what it could not do, in words for the user.
 struct UserFolderReport {
-    std::vector<std::filesystem::path> linked;   // new links into the installed folder
-    std::vector<std::filesystem::path> copied;   // sample bases copied
-    std::vector<std::filesystem::path> pruned;   // our links whose installed file is gone
+    std::vector<std::filesystem::path> linked;  // new links into the installed folder
+    std::vector<std::filesystem::path> copied;  // sample bases copied
+    std::vector<std::filesystem::path> pruned;  // our links whose installed file is gone
     std::vector<std::string> problems;
 };
 

@@ -23,9 +23,9 @@ struct HttpRequest {
 };
 
 struct HttpResponse {
-    bool ok = false;          // a body arrived with a success status
-    std::string body;         // raw bytes
-    std::string errorText;    // the failure, in words, when !ok
+    bool ok = false;        // a body arrived with a success status
+    std::string body;       // raw bytes
+    std::string errorText;  // the failure, in words, when !ok
 };
 
 // Gets the answer of an HTTP GET, on the user-interface thread.

@@ -8,7 +8,6 @@
 #include "platform/pe_strings.h"
 #include "platform/text.h"
 #include "stats/percent.h"
-#include "i18n/text_ids.h"
 
 namespace qrv {
 

@@ -1,10 +1,10 @@
 #include "app/main_form.h"
-#include "u_module_msg.h"
-#include "u_plug_msg.h"
+#include "i18n/text_ids.h"
 #include "platform/text.h"
 #include "training/letter_compare.h"
-#include "i18n/text_ids.h"
 #include "training/notice_codes.h"
+#include "u_module_msg.h"
+#include "u_plug_msg.h"
 
 namespace qrv {
 

@@ -1,7 +1,7 @@
 #include "app/main_form.h"
 #include "app/settings_keys.h"
-#include "u_plug_msg.h"
 #include "platform/text.h"
+#include "u_plug_msg.h"
 
 namespace qrv {
 

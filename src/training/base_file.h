@@ -13,27 +13,27 @@ namespace qrv {
 // passes ask for those at their ends); nothing can be written outside 1..300.
 class BaseLists {
 public:
-  static constexpr int kSlots = 300;
+    static constexpr int kSlots = 300;
 
-  const std::u16string& Word(int slot) const;
-  const std::u16string& Transcription(int slot) const;
-  const std::u16string& Translation(int slot) const;
+    const std::u16string& Word(int slot) const;
+    const std::u16string& Transcription(int slot) const;
+    const std::u16string& Translation(int slot) const;
 
-  // Ignores slots outside 1..300.
-  void Store(int slot, std::u16string word, std::u16string transcription, std::u16string translation);
+    // Ignores slots outside 1..300.
+    void Store(int slot, std::u16string word, std::u16string transcription, std::u16string translation);
 
 private:
-  using List = std::array<std::u16string, kSlots + 1>;  // index 0 is never written
-  static const std::u16string& At(const List& list, int slot);
+    using List = std::array<std::u16string, kSlots + 1>;  // index 0 is never written
+    static const std::u16string& At(const List& list, int slot);
 
-  List words_;
-  List transcriptions_;
-  List translations_;
+    List words_;
+    List transcriptions_;
+    List translations_;
 };
 
 struct BaseReadResult {
-  int entriesRead = 0;   // entries stored in slots 1..entriesRead before the terminating empty entry
-  bool leftOut = false;  // a non-empty entry followed slot 300 and was not stored
+    int entriesRead = 0;   // entries stored in slots 1..entriesRead before the terminating empty entry
+    bool leftOut = false;  // a non-empty entry followed slot 300 and was not stored
 };
 
 // Reads entries of three lines (word, transcription, translation) into slots 1, 2, ...
@@ -45,10 +45,10 @@ BaseReadResult ReadBaseEntries(std::string_view data, BaseLists& lists);
 
 // One entry as the reader decodes it. A line that is not valid UTF-8 reads as empty text and is flagged.
 struct DecodedBaseEntry {
-  std::u16string word;
-  std::u16string transcription;
-  std::u16string translation;
-  std::array<bool, 3> undecodable{};  // word, transcription, translation
+    std::u16string word;
+    std::u16string transcription;
+    std::u16string translation;
+    std::array<bool, 3> undecodable{};  // word, transcription, translation
 };
 
 // The same reading without the 300 slots of the lists, for tools that show or convert a whole base: every
@@ -73,15 +73,15 @@ inline constexpr size_t kMaxBaseBytes = size_t{16} << 20;
 size_t DecidingLength(std::string_view data);
 
 enum class BaseFileProblem {
-  None,
-  NotAFile,     // a folder, pipe, device, socket: reading it could block or never end
-  TooLarge,     // over kMaxBaseBytes before the deciding line feeds
-  NotWordBase,  // NUL bytes: a binary file, or text in UTF-16, which would read as empty entries
+    None,
+    NotAFile,     // a folder, pipe, device, socket: reading it could block or never end
+    TooLarge,     // over kMaxBaseBytes before the deciding line feeds
+    NotWordBase,  // NUL bytes: a binary file, or text in UTF-16, which would read as empty entries
 };
 
 struct BaseFileBytes {
-  BaseFileProblem problem = BaseFileProblem::None;
-  std::string bytes;  // the deciding start of the file when there is no problem
+    BaseFileProblem problem = BaseFileProblem::None;
+    std::string bytes;  // the deciding start of the file when there is no problem
 };
 
 // What a base file holds that matters, read without blocking and without reading more than it takes.

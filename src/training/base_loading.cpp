@@ -2,8 +2,8 @@
 
 #include "app/main_form.h"
 #include "i18n/pack_texts.h"
-#include "platform/text.h"
 #include "i18n/text_ids.h"
+#include "platform/text.h"
 
 namespace qrv {
 
@@ -76,8 +76,7 @@ void Tf_main::LoadBaseFile(const std::string& data) {
     // were left out (not when the reading stopped earlier, at an empty entry).
     WordCount = std::min<long double>(WordCount, BaseLists::kSlots);
     if (read.leftOut) {
-        env_.shell.MessageBox(WithName(LanguageText(text::kLongBaseCut), FileNamePart(BaseFileName)),
-                              BoxIcon::Warning);
+        env_.shell.MessageBox(WithName(LanguageText(text::kLongBaseCut), FileNamePart(BaseFileName)), BoxIcon::Warning);
     }
 }
 

@@ -11,15 +11,15 @@ enum class LetterColour { None, Green, Red, Blue };
 
 // One letter cell: the typed and the expected letter in the 8-bit store, and the cell's font colour.
 struct LetterCell {
-  std::string typed;
-  std::string expected;
-  LetterColour colour = LetterColour::None;
+    std::string typed;
+    std::string expected;
+    LetterColour colour = LetterColour::None;
 };
 
 struct LetterVerdict {
-  std::array<LetterCell, 20> cells;
-  int correct = 0;
-  int incorrect = 0;
+    std::array<LetterCell, 20> cells;
+    int correct = 0;
+    int incorrect = 0;
 };
 
 // The letters of a text: a surrogate pair (an emoji, a rare script) is one letter, a lone surrogate too.

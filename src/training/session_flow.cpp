@@ -1,9 +1,9 @@
 #include "app/main_form.h"
-#include "u_plug_msg.h"
+#include "i18n/text_ids.h"
 #include "platform/text.h"
 #include "stats/stats_form.h"
-#include "i18n/text_ids.h"
 #include "training/notice_codes.h"
+#include "u_plug_msg.h"
 
 namespace qrv {
 
@@ -38,8 +38,9 @@ std::u16string Tf_main::ClockText() const {
 
 std::u16string Tf_main::WordTallyText() const {
     const int64_t total = int64_t{Counters.CorrectWords} + Counters.IncorrectWords;
-    return LanguageText(text::kRightTally) + u" " + IntToText(Counters.CorrectWords) + u"   " + LanguageText(text::kWrongTally) + u" " +
-           IntToText(Counters.IncorrectWords) + u"   " + LanguageText(text::kTotalTally) + u" " + IntToText(total);
+    return LanguageText(text::kRightTally) + u" " + IntToText(Counters.CorrectWords) + u"   " +
+           LanguageText(text::kWrongTally) + u" " + IntToText(Counters.IncorrectWords) + u"   " +
+           LanguageText(text::kTotalTally) + u" " + IntToText(total);
 }
 
 void Tf_main::iwordChange() {

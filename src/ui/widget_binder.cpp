@@ -169,7 +169,8 @@ QWidget* WidgetBinder::BuildWidget(Control& control) {
     QWidget* widget = CreateWidget(control, role, control.parent ? ChildHost(*control.parent) : nullptr);
     widget->setObjectName(QString::fromStdString(control.name));
     widget->installEventFilter(this);
-    bindings_.push_back(std::make_unique<Binding>(Binding{&control, widget, role, {}, {}, {}, {}, control.activations}));
+    bindings_.push_back(
+        std::make_unique<Binding>(Binding{&control, widget, role, {}, {}, {}, {}, control.activations}));
     byControl_[&control] = bindings_.back().get();
     byWidget_[widget] = bindings_.back().get();
     ConnectUserEvents(*bindings_.back());
@@ -407,7 +408,9 @@ void WidgetBinder::Wire(const EventTable& table) {
             case EventKind::KeyPress: OnKeyPress(control, binding.keyPress); break;
             case EventKind::KeyPreview: OnKeyPreview(control, binding.keyPreview); break;
             case EventKind::ContextMenu:
-                OnContextMenu(control, [handler = binding.contextMenu](QPoint point) { handler({point.x(), point.y()}); });
+                OnContextMenu(control, [handler = binding.contextMenu](QPoint point) {
+                    handler({point.x(), point.y()});
+                });
                 break;
             case EventKind::MenuItem: OnMenuItem(control, *binding.item, binding.action); break;
             case EventKind::Close: OnClose(control, binding.action); break;
@@ -651,7 +654,8 @@ void WidgetBinder::RenderStatusPanels(Binding& binding) {
         if (!used) continue;
         // The last panel reaches the bar's right end, as the platform's status bars draw their last part.
         const bool last = i + 1 == control.panels.size();
-        const int width = !last && i < control.panelWidths.size() ? control.panelWidths[i] : control.bounds.width - left;
+        const int width =
+            !last && i < control.panelWidths.size() ? control.panelWidths[i] : control.bounds.width - left;
         const QRect place(left, 0, std::max(width, 0), control.bounds.height);
         if (panel->geometry() != place) panel->setGeometry(place);
         panel->setText(ToQt(control.panels[i]));

@@ -24,8 +24,7 @@ std::string VersionFromUpdateFile(std::string_view body) {
 
 bool IsNewerThanThisBuild(std::string_view version) {
     const auto byte = [](char a, char b) { return static_cast<unsigned char>(a) < static_cast<unsigned char>(b); };
-    return std::lexicographical_compare(kBuildNumber.begin(), kBuildNumber.end(), version.begin(), version.end(),
-                                        byte);
+    return std::lexicographical_compare(kBuildNumber.begin(), kBuildNumber.end(), version.begin(), version.end(), byte);
 }
 
 }  // namespace qrv

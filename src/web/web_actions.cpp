@@ -2,12 +2,12 @@
 #include <memory>
 
 #include "app/main_form.h"
+#include "i18n/pack_texts.h"
 #include "i18n/text_ids.h"
 #include "platform/text.h"
 #include "stats/stats_form.h"
 #include "web/update_check.h"
 #include "web/web_addresses.h"
-#include "i18n/pack_texts.h"
 
 namespace qrv {
 
@@ -37,7 +37,8 @@ void Tf_main::updcheckClick() {
         StartUpdateRequest();
         return;
     }
-    if (!env_.shell.Connected()) ShowUpdateMessage(statbar, LanguageText(text::kNoConnection));  // asked a second time first
+    if (!env_.shell.Connected())
+        ShowUpdateMessage(statbar, LanguageText(text::kNoConnection));  // asked a second time first
     Timer5.Restart(kUpdateMessageMs);
 }
 
@@ -62,9 +63,9 @@ void Tf_main::UpdateAnswerArrived(const HttpResponse& answer) {
             ShowUpdateMessage(statbar, FromStore(answer.errorText));
         } else if (!answer.body.empty()) {
             LatestVersion = VersionFromUpdateFile(answer.body);
-            ShowUpdateMessage(statbar, IsNewerThanThisBuild(LatestVersion)
-                                           ? LanguageText(text::kNewBuildAvailable) + u" " + FromStore(LatestVersion) + u"."
-                                           : LanguageText(text::kNewestBuild));
+            ShowUpdateMessage(statbar, IsNewerThanThisBuild(LatestVersion) ? LanguageText(text::kNewBuildAvailable) +
+                                                                                 u" " + FromStore(LatestVersion) + u"."
+                                                                           : LanguageText(text::kNewestBuild));
         }
     } catch (const std::exception& error) {
         ShowUpdateMessage(statbar, FromStore(error.what()));

@@ -37,8 +37,8 @@ TEST(EventTable, EveryEntryHasItsHandlerAndNamesAControlOfItsWindow) {
     const std::set<const Control*> ofTheWindow(controls.begin(), controls.end());
     for (const EventBinding& binding : f.Main().Events().Bindings()) {
         ASSERT_TRUE(ofTheWindow.count(binding.control));
-        const bool handled = binding.action || binding.keyDown || binding.keyPreview || binding.keyPress ||
-                             binding.contextMenu;
+        const bool handled =
+            binding.action || binding.keyDown || binding.keyPreview || binding.keyPress || binding.contextMenu;
         EXPECT_TRUE(handled) << binding.control->name;
         EXPECT_EQ(binding.kind == EventKind::MenuItem, binding.item != nullptr) << binding.control->name;
     }

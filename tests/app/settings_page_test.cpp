@@ -3,10 +3,10 @@
 #include <optional>
 
 #include "app/settings_keys.h"
-#include "u_plug_msg.h"
 #include "platform/ini_file.h"
 #include "platform/text.h"
 #include "support/trainer_fixture.h"
+#include "u_plug_msg.h"
 
 namespace qrv::test {
 namespace {
@@ -77,8 +77,8 @@ TEST_F(SettingsPage, EmptySectionAtStartupTurnsEveryOptionOn) {
     f.WriteSettings("[QRV Configuration]\r\n");
     Begin();
     Tf_main& w = m();
-    for (Control* box : {&w.remopbase, &w.auchword, &w.blocknotif, &w.backtrain, &w.reinput, &w.shownpanel,
-                         &w.showtrs, &w.statorph, &w.ovstatsmod})
+    for (Control* box : {&w.remopbase, &w.auchword, &w.blocknotif, &w.backtrain, &w.reinput, &w.shownpanel, &w.showtrs,
+                         &w.statorph, &w.ovstatsmod})
         EXPECT_TRUE(box->checked) << box->name;
     EXPECT_TRUE(w.servbar.visible);
     EXPECT_TRUE(w.Timer6.Enabled());
@@ -124,9 +124,8 @@ const OnOffKey kOnOffKeys[] = {
 
 TEST_F(SettingsPage, OnOffKeysReadAsNumbersComparedWithZero) {
     const std::pair<std::optional<std::string>, bool> values[] = {
-        {"0", false},   {"0x0", false}, {"$0", false},   {"-0", false},  {"1", true},
-        {"-1", true},   {"0x10", true}, {"abc", true},   {"true", true}, {"", true},
-        {"1.0", true},  {"0 0", true},  {std::nullopt, true}};
+        {"0", false},  {"0x0", false}, {"$0", false}, {"-0", false}, {"1", true},   {"-1", true},        {"0x10", true},
+        {"abc", true}, {"true", true}, {"", true},    {"1.0", true}, {"0 0", true}, {std::nullopt, true}};
     StartWith();
     for (const auto& [key, box, effect] : kOnOffKeys) {
         for (const auto& [value, on] : values) {
@@ -260,8 +259,9 @@ TEST_F(SettingsPage, OrthographyStatisticsFillsTheTallyEveryHalfSecond) {
 
 TEST_F(SettingsPage, OverallStatisticsReadsTheTotalsWithoutTouchingTheWriterInterval) {
     StartWith();
-    f.WriteFile("ovstats.ini", "[Overall statistics]\r\nWords in base=3\r\nCorrect words=40\r\nIncorrect words=2\r\n"
-                               "Correct letters=170\r\nIncorrect letters=9\r\n");
+    f.WriteFile("ovstats.ini",
+                "[Overall statistics]\r\nWords in base=3\r\nCorrect words=40\r\nIncorrect words=2\r\n"
+                "Correct letters=170\r\nIncorrect letters=9\r\n");
     f.WriteSettings("[QRV Configuration]\r\nLanguage=English\r\nOverall orphography statistics=1\r\n");
     m().tab_setShow();
     EXPECT_EQ(m().OverallBaseline, (std::array<int32_t, 5>{3, 40, 2, 170, 9}));
@@ -408,11 +408,11 @@ TEST_F(SettingsPage, WriteRefusedHalfWayKeepsTheKeysWrittenBeforeIt) {
     EXPECT_EQ(f.shell.boxes[0].text, UnableToWrite("Is a directory"));
     IniFile written(f.Folder() / "settings.written");
     const std::pair<const char*, const char*> expected[] = {
-        {keys::kLanguage, "English"},           {keys::kHidingTime, "30"},       {keys::kAutoChange, "1"},
-        {keys::kChangeInterval, "9"},           {keys::kBlockNotices, "1"},      {keys::kShowTranscription, "0"},
-        {keys::kOrthographyStats, "0"},         {keys::kFromTheEnd, "1"},        // the last key written
-        {keys::kRememberBase, "0"},             {keys::kLastOpenedBase, ""},     {keys::kShowNoticePanel, "1"},
-        {keys::kRepeatInput, "0"},              {keys::kOverallStats, "0"}};
+        {keys::kLanguage, "English"},   {keys::kHidingTime, "30"},   {keys::kAutoChange, "1"},
+        {keys::kChangeInterval, "9"},   {keys::kBlockNotices, "1"},  {keys::kShowTranscription, "0"},
+        {keys::kOrthographyStats, "0"}, {keys::kFromTheEnd, "1"},  // the last key written
+        {keys::kRememberBase, "0"},     {keys::kLastOpenedBase, ""}, {keys::kShowNoticePanel, "1"},
+        {keys::kRepeatInput, "0"},      {keys::kOverallStats, "0"}};
     for (const auto& [key, value] : expected)
         EXPECT_EQ(written.ReadString(keys::kConfig, key, "<missing>"), value) << key;
     EXPECT_EQ(m().CurrentIndex, 1);
@@ -438,7 +438,8 @@ TEST_F(SettingsPage, FirstRefusedWriteEndsSaveAndRestoreWithThePageInFront) {
         g.messages.clear();
         w.Guarded([&w, handler] { (w.*handler)(); });
         ASSERT_EQ(g.shell.boxes.size(), 1u) << name;
-        EXPECT_EQ(g.shell.boxes[0].text, "Unable to write to " + (g.Folder() / "settings.ini").string() + ": Is a directory")
+        EXPECT_EQ(g.shell.boxes[0].text,
+                  "Unable to write to " + (g.Folder() / "settings.ini").string() + ": Is a directory")
             << name;
         EXPECT_EQ(w.ActivePage(), 1) << name;
         EXPECT_TRUE(g.messages.empty()) << name;
@@ -490,8 +491,9 @@ TEST_F(SettingsPage, SaveKeepsTheRememberedBaseUnlessItKnowsABetterOne) {
         {true, false, "/earlier/base.qrv"}, {true, true, "base"}, {false, true, ""}, {false, false, ""}};
     for (const auto& [remember, known, expected] : cases) {
         TrainerFixture g;
-        g.WriteSettings("[QRV Configuration]\r\nLanguage=English\r\nRemembering opened base=0\r\n"
-                        "Last opened base=/earlier/base.qrv\r\n");
+        g.WriteSettings(
+            "[QRV Configuration]\r\nLanguage=English\r\nRemembering opened base=0\r\n"
+            "Last opened base=/earlier/base.qrv\r\n");
         g.Start();
         Tf_main& w = g.Main();
         const auto path = g.WriteBase("four.qrv", kFour);
@@ -539,12 +541,13 @@ TEST_F(SettingsPage, ClearedTranscriptionBoxFreezesTheTranscriptionOfTheCurrentE
 
 TEST_F(SettingsPage, RestoreDefaultsWritesTheFirstRunValuesAndSelectsRussian) {
     f.WriteFile("Langs/Russian.dll", f.ReadFile("Langs/English.dll"));
-    f.WriteSettings("[QRV Configuration]\r\nLanguage=English\r\nHiding translation time=40\r\n"
-                    "Automatic word changing=1\r\nChanging interval=5\r\nBlocking notifications=0\r\n"
-                    "Remembering opened base=0\r\nLast opened base=/some/base.qrv\r\nShowing transcription=0\r\n"
-                    "Orphography statistics=0\r\nTraining from the end=1\r\nRepeat input=1\r\n"
-                    "Overall orphography statistics=1\r\nShowing notification panel=0\r\n[Last Bases]\r\n"
-                    "Base1=/a.qrv\r\nBase2=/b.qrv\r\nBase3=/c.qrv\r\nBase4=/d.qrv\r\nBase5=/e.qrv\r\n");
+    f.WriteSettings(
+        "[QRV Configuration]\r\nLanguage=English\r\nHiding translation time=40\r\n"
+        "Automatic word changing=1\r\nChanging interval=5\r\nBlocking notifications=0\r\n"
+        "Remembering opened base=0\r\nLast opened base=/some/base.qrv\r\nShowing transcription=0\r\n"
+        "Orphography statistics=0\r\nTraining from the end=1\r\nRepeat input=1\r\n"
+        "Overall orphography statistics=1\r\nShowing notification panel=0\r\n[Last Bases]\r\n"
+        "Base1=/a.qrv\r\nBase2=/b.qrv\r\nBase3=/c.qrv\r\nBase4=/d.qrv\r\nBase5=/e.qrv\r\n");
     Begin();
     ShowSettingsPage();
     f.messages.clear();
@@ -567,8 +570,9 @@ TEST_F(SettingsPage, RestoreDefaultsWritesTheFirstRunValuesAndSelectsRussian) {
 
 TEST_F(SettingsPage, ShowingThePageAgainThrowsUnsavedEditsAway) {
     f.WriteFile("Langs/Russian.dll", f.ReadFile("Langs/English.dll"));
-    StartWith("Hiding translation time=25\r\nAutomatic word changing=1\r\nChanging interval=7\r\n"
-              "Remembering opened base=0\r\nShowing transcription=0\r\nRepeat input=1\r\n");
+    StartWith(
+        "Hiding translation time=25\r\nAutomatic word changing=1\r\nChanging interval=7\r\n"
+        "Remembering opened base=0\r\nShowing transcription=0\r\nRepeat input=1\r\n");
     ShowSettingsPage();
     const std::string fileBefore = f.ReadFile("settings.ini");
     SelectLanguage(u"Russian");

@@ -4,9 +4,9 @@
 
 #include <set>
 
-#include "u_plug_msg.h"
 #include "platform/ini_file.h"
 #include "support/trainer_fixture.h"
+#include "u_plug_msg.h"
 
 namespace qrv::test {
 namespace {
@@ -16,11 +16,22 @@ TEST(Startup, FirstStartWritesEveryKeyAndComesUpWithoutABase) {
     f.WriteFile("Langs/Russian.dll", f.ReadFile("Langs/English.dll"));
     f.Start();
     const std::string settings = f.ReadFile("settings.ini");
-    const char* keysInOrder[] = {"Language=Russian", "Hiding translation time=10", "Automatic word changing=0",
-                                 "Changing interval=0", "Blocking notifications=1", "Remembering opened base=0",
-                                 "Last opened base=", "Showing transcription=1", "Orphography statistics=1",
-                                 "Training from the end=0", "Repeat input=0", "Overall orphography statistics=0",
-                                 "Showing notification panel=1", "[Last Bases]", "Base1=", "Base5="};
+    const char* keysInOrder[] = {"Language=Russian",
+                                 "Hiding translation time=10",
+                                 "Automatic word changing=0",
+                                 "Changing interval=0",
+                                 "Blocking notifications=1",
+                                 "Remembering opened base=0",
+                                 "Last opened base=",
+                                 "Showing transcription=1",
+                                 "Orphography statistics=1",
+                                 "Training from the end=0",
+                                 "Repeat input=0",
+                                 "Overall orphography statistics=0",
+                                 "Showing notification panel=1",
+                                 "[Last Bases]",
+                                 "Base1=",
+                                 "Base5="};
     size_t at = 0;
     for (const char* key : keysInOrder) {
         const size_t found = settings.find(key, at);
@@ -98,8 +109,7 @@ TEST(Startup, RememberedBaseThatIsEmptyOrGoneStartsWithoutABase) {
     const Case cases[] = {
         {"empty: nothing to open, nothing to say", "Last opened base=\r\n", 0, {PM_OPTIONS_CHANGED}},
         {"absent key", "", 0, {PM_OPTIONS_CHANGED}},
-        {"a file that is gone", "Last opened base=/nonexistent/gone.qrv\r\n", 1,
-         {PM_BASE_OPENED, PM_OPTIONS_CHANGED}},
+        {"a file that is gone", "Last opened base=/nonexistent/gone.qrv\r\n", 1, {PM_BASE_OPENED, PM_OPTIONS_CHANGED}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -177,7 +187,8 @@ TEST(Startup, AFirstStartInAFolderThatCannotBeWrittenComesUpAsAFirstStart) {
     EXPECT_EQ(m.tab_tr.text, EnglishText(3));
     for (const Control* off : {&m.remopbase, &m.auchword, &m.backtrain, &m.reinput, &m.ovstatsmod})
         EXPECT_FALSE(off->checked) << off->name;
-    for (const Control* on : {&m.blocknotif, &m.showtrs, &m.statorph, &m.shownpanel}) EXPECT_TRUE(on->checked) << on->name;
+    for (const Control* on : {&m.blocknotif, &m.showtrs, &m.statorph, &m.shownpanel})
+        EXPECT_TRUE(on->checked) << on->name;
     EXPECT_EQ(m.hidetr_ud.position, 10);
     EXPECT_FALSE(m.Timer8.Enabled());
 

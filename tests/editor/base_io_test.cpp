@@ -11,8 +11,8 @@
 
 #include "editor/fake_editor_shell.h"
 #include "platform/text.h"
-#include "training/base_file.h"
 #include "support/file_size_limit.h"
+#include "training/base_file.h"
 
 namespace qrv::editor {
 namespace {

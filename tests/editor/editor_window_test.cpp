@@ -2,20 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
 #include <QAbstractItemModel>
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QTableWidget>
-#include <QApplication>
 #include <QDockWidget>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableView>
+#include <QTableWidget>
 #include <QTest>
 #include <QToolButton>
 #include <cstdlib>
-#include <sys/wait.h>
 
 #include "editor/fake_editor_shell.h"
 #include "editor_ui/import_dialog.h"

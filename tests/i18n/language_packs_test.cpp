@@ -57,14 +57,13 @@ protected:
 // ---- Scan ----
 
 TEST_F(LanguagePacks, ScanListsFilesOnlyInTheOrderOfTheirUpperCaseNames) {
-    for (const char* name : {"beta.dll", "Alpha.dll", "_extra.dll", "gamma.DLL", "a.dll.dll", "Zulu.Dll",
-                             "notes.txt", "x.dllx"})
+    for (const char* name :
+         {"beta.dll", "Alpha.dll", "_extra.dll", "gamma.DLL", "a.dll.dll", "Zulu.Dll", "notes.txt", "x.dllx"})
         f.WriteFile(std::string("Langs/") + name, "");
     fs::create_directories(f.Folder() / "Langs" / "Dir.dll");
     f.Start();
-    EXPECT_EQ(f.Main().langch.items,
-              (std::vector<std::u16string>{u"a.dll", u"Alpha", u"beta", u"English", u"gamma.DLL", u"Zulu.Dll",
-                                           u"_extra"}));
+    EXPECT_EQ(f.Main().langch.items, (std::vector<std::u16string>{u"a.dll", u"Alpha", u"beta", u"English", u"gamma.DLL",
+                                                                  u"Zulu.Dll", u"_extra"}));
 }
 
 TEST_F(LanguagePacks, FolderWithoutAPackFileEndsTheProgram) {
@@ -129,10 +128,14 @@ TEST_F(LanguagePacks, StoredLanguageSelectsItsPackIgnoringCase) {
         const char16_t* caption;   // of the pack selected
     };
     const Case cases[] = {
-        {"russian", u"Russian", u"Russian one"},  {"RUSSIAN", u"Russian", u"Russian one"},
-        {"english", u"English", nullptr},         {"FRANÇAIS", u"Français", u"French one"},
-        {"русский", u"Русский", u"Cyrillic one"}, {" Russian ", u"Russian", u"Russian one"},
-        {"Russ", u"", nullptr},                   {"Russian.dll", u"", nullptr},
+        {"russian", u"Russian", u"Russian one"},
+        {"RUSSIAN", u"Russian", u"Russian one"},
+        {"english", u"English", nullptr},
+        {"FRANÇAIS", u"Français", u"French one"},
+        {"русский", u"Русский", u"Cyrillic one"},
+        {" Russian ", u"Russian", u"Russian one"},
+        {"Russ", u"", nullptr},
+        {"Russian.dll", u"", nullptr},
         {"", u"", nullptr},
     };
     for (const auto& [stored, selected, caption] : cases) {
@@ -162,30 +165,30 @@ TEST_F(LanguagePacks, EveryTextGoesToItsCaptionHintMenuItemOrKeptCopy) {
     Tf_main& m = f.Main();
 
     const std::pair<int, Control Tf_main::*> captions[] = {
-        {1, &Tf_main::tab_set},       {2, &Tf_main::tab_ab},          {3, &Tf_main::tab_tr},
-        {4, &Tf_main::langs},         {5, &Tf_main::lbl_word},        {6, &Tf_main::lbl_iword},
-        {7, &Tf_main::lbl_tr},        {8, &Tf_main::lbl_trscr},       {9, &Tf_main::showbtn},
-        {10, &Tf_main::fintrain},     {11, &Tf_main::okbtn},          {11, &Tf_main::ok_setbtn},
-        {12, &Tf_main::resetbtn},     {13, &Tf_main::editorbtn},      {14, &Tf_main::set_defbtn},
-        {15, &Tf_main::updcheck},     {16, &Tf_main::basech},         {17, &Tf_main::advstats},
-        {18, &Tf_main::hidetr},       {19, &Tf_main::auchword},       {20, &Tf_main::chafterlbl},
-        {21, &Tf_main::blocknotif},   {22, &Tf_main::backtrain},      {23, &Tf_main::showtrs},
-        {24, &Tf_main::statorph},     {25, &Tf_main::remopbase},      {26, &Tf_main::shownpanel},
-        {27, &Tf_main::reinput},      {28, &Tf_main::ovstatsmod},     {57, &Tf_main::lbl_basename},
-        {77, &Tf_main::tab_plug},     {83, &Tf_main::pluginfo},       {84, &Tf_main::plug_on},
-        {85, &Tf_main::plug_off},     {88, &Tf_main::lbl_plug_name},  {89, &Tf_main::lbl_plug_ver},
+        {1, &Tf_main::tab_set},        {2, &Tf_main::tab_ab},           {3, &Tf_main::tab_tr},
+        {4, &Tf_main::langs},          {5, &Tf_main::lbl_word},         {6, &Tf_main::lbl_iword},
+        {7, &Tf_main::lbl_tr},         {8, &Tf_main::lbl_trscr},        {9, &Tf_main::showbtn},
+        {10, &Tf_main::fintrain},      {11, &Tf_main::okbtn},           {11, &Tf_main::ok_setbtn},
+        {12, &Tf_main::resetbtn},      {13, &Tf_main::editorbtn},       {14, &Tf_main::set_defbtn},
+        {15, &Tf_main::updcheck},      {16, &Tf_main::basech},          {17, &Tf_main::advstats},
+        {18, &Tf_main::hidetr},        {19, &Tf_main::auchword},        {20, &Tf_main::chafterlbl},
+        {21, &Tf_main::blocknotif},    {22, &Tf_main::backtrain},       {23, &Tf_main::showtrs},
+        {24, &Tf_main::statorph},      {25, &Tf_main::remopbase},       {26, &Tf_main::shownpanel},
+        {27, &Tf_main::reinput},       {28, &Tf_main::ovstatsmod},      {57, &Tf_main::lbl_basename},
+        {77, &Tf_main::tab_plug},      {83, &Tf_main::pluginfo},        {84, &Tf_main::plug_on},
+        {85, &Tf_main::plug_off},      {88, &Tf_main::lbl_plug_name},   {89, &Tf_main::lbl_plug_ver},
         {90, &Tf_main::lbl_plug_desc}, {91, &Tf_main::lbl_plug_author}, {92, &Tf_main::load_plug},
         {93, &Tf_main::plugs_opt},
     };
     for (const auto& [id, control] : captions) EXPECT_EQ((m.*control).text, NumberedText(id)) << (m.*control).name;
 
     const std::pair<int, Control Tf_main::*> hints[] = {
-        {33, &Tf_main::showbtn},    {34, &Tf_main::word},       {35, &Tf_main::trword},    {36, &Tf_main::trscr},
-        {37, &Tf_main::iword},      {38, &Tf_main::fintrain},   {39, &Tf_main::resetbtn},  {40, &Tf_main::editorbtn},
-        {41, &Tf_main::ok_setbtn},  {42, &Tf_main::set_defbtn}, {43, &Tf_main::updcheck},  {44, &Tf_main::basech},
-        {45, &Tf_main::advstats},   {46, &Tf_main::hidetr},     {47, &Tf_main::auchword},  {48, &Tf_main::chafterlbl},
-        {49, &Tf_main::blocknotif}, {50, &Tf_main::backtrain},  {51, &Tf_main::showtrs},   {52, &Tf_main::statorph},
-        {53, &Tf_main::remopbase},  {54, &Tf_main::shownpanel}, {55, &Tf_main::reinput},   {56, &Tf_main::ovstatsmod},
+        {33, &Tf_main::showbtn},    {34, &Tf_main::word},       {35, &Tf_main::trword},   {36, &Tf_main::trscr},
+        {37, &Tf_main::iword},      {38, &Tf_main::fintrain},   {39, &Tf_main::resetbtn}, {40, &Tf_main::editorbtn},
+        {41, &Tf_main::ok_setbtn},  {42, &Tf_main::set_defbtn}, {43, &Tf_main::updcheck}, {44, &Tf_main::basech},
+        {45, &Tf_main::advstats},   {46, &Tf_main::hidetr},     {47, &Tf_main::auchword}, {48, &Tf_main::chafterlbl},
+        {49, &Tf_main::blocknotif}, {50, &Tf_main::backtrain},  {51, &Tf_main::showtrs},  {52, &Tf_main::statorph},
+        {53, &Tf_main::remopbase},  {54, &Tf_main::shownpanel}, {55, &Tf_main::reinput},  {56, &Tf_main::ovstatsmod},
     };
     for (const auto& [id, control] : hints) EXPECT_EQ((m.*control).hint, NumberedText(id)) << (m.*control).name;
 
@@ -355,11 +358,13 @@ TEST_F(LanguagePacks, BrokenLonePackLeavesTheBuiltInEnglish) {
 // Without a loaded pack every caption, hint and kept text is the built-in English, never blank.
 TEST_F(LanguagePacks, WithoutALoadedPackTheWindowSpeaksTheBuiltInEnglish) {
     const std::pair<const char*, std::function<void(TrainerFixture&)>> cases[] = {
-        {"a mistyped language", [](TrainerFixture& g) {
+        {"a mistyped language",
+         [](TrainerFixture& g) {
              g.WriteFile("Langs/Russian.dll", g.ReadFile("Langs/English.dll"));
              g.WriteSettings("[QRV Configuration]\r\nRemembering opened base=0\r\nLanguage=Rusian\r\n");
          }},
-        {"a broken pack", [](TrainerFixture& g) {
+        {"a broken pack",
+         [](TrainerFixture& g) {
              g.RemoveLanguagePacks();
              g.WriteFile("Langs/X.dll", "this is no library");
          }},

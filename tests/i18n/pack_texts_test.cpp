@@ -32,7 +32,8 @@ TEST(PackTexts, ShippedPacksSayWhatTheProgramDoes) {
         {"Russian", 52, "Показывать в строке состояния число верных и неверных ответов."},
         {"English", 104, "Unable to start %s"},
         {"Russian", 104, "Не удаётся запустить %s"},
-        {"Russian", 105, "Настройки нельзя сохранить: в папку %s нельзя записывать. Они действуют до закрытия программы."},
+        {"Russian", 105,
+         "Настройки нельзя сохранить: в папку %s нельзя записывать. Они действуют до закрытия программы."},
     };
     for (const PackText& t : texts) {
         SCOPED_TRACE(std::string(t.pack) + " " + std::to_string(t.id));

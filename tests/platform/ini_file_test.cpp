@@ -1,8 +1,8 @@
 #include "platform/ini_file.h"
 
+#include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <fcntl.h>
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -11,16 +11,16 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
-#include <functional>
-#include <thread>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <limits>
+#include <thread>
 #include <vector>
 
 #include "platform/file_version.h"
-#include "support/run_command.h"
 #include "support/file_size_limit.h"
+#include "support/run_command.h"
 
 namespace qrv {
 namespace {
@@ -187,17 +187,10 @@ TEST_F(IniFileTest, ReadsNumbersAndSwitchesFromValues) {
         bool onWhenDefaultOff;
         bool onWhenDefaultOn;
     } cases[] = {
-        {"12", 12, true, true},
-        {"  12  ", 12, true, true},  // the value is trimmed before the conversion
-        {"\" 12\"", 12, true, true},
-        {"\"12 \"", 77, false, true},
-        {"$FFFFFFFF", -1, true, true},
-        {"0x10", 16, true, true},
-        {"0", 0, false, false},
-        {"-1", -1, true, true},
-        {"", 77, false, true},
-        {"true", 77, false, true},
-        {"1e3", 77, false, true},
+        {"12", 12, true, true},          {"  12  ", 12, true, true},  // the value is trimmed before the conversion
+        {"\" 12\"", 12, true, true},     {"\"12 \"", 77, false, true}, {"$FFFFFFFF", -1, true, true},
+        {"0x10", 16, true, true},        {"0", 0, false, false},       {"-1", -1, true, true},
+        {"", 77, false, true},           {"true", 77, false, true},    {"1e3", 77, false, true},
         {"2147483648", 77, false, true},
     };
     for (const auto& c : cases) {
@@ -214,8 +207,8 @@ TEST_F(IniFileTest, ReadsNumbersAndSwitchesFromValues) {
 }
 
 TEST_F(IniFileTest, CutsLongValuesWithoutSplittingACharacter) {
-    const std::string e = "\xC3\xA9";             // 2 bytes
-    const std::string euro = "\xE2\x82\xAC";      // 3 bytes
+    const std::string e = "\xC3\xA9";              // 2 bytes
+    const std::string euro = "\xE2\x82\xAC";       // 3 bytes
     const std::string smile = "\xF0\x9F\x98\x80";  // 4 bytes
     const struct {
         const char* what;
@@ -307,8 +300,7 @@ TEST(FileVersionTest, OnlyTimesWellBeforeTheReadAreSettled) {
         timespec modified, changed;
         bool settled;
     } cases[] = {
-        {{990, 0}, {990, 0}, true},
-        {{997, 999999999}, {997, 999999999}, true},
+        {{990, 0}, {990, 0}, true},    {{997, 999999999}, {997, 999999999}, true},
         {{998, 500}, {990, 0}, false},  // within two seconds of the read: a write in the same step looks alike
         {{990, 0}, {998, 500}, false},  // old contents put back under an old time: the change time tells
         {{1001, 0}, {1001, 0}, false},  // stamped after the read began
@@ -329,8 +321,8 @@ TEST_F(IniFileTest, UnreadableFilesReadAsDefaults) {
     for (int i = 0; i < 4096; ++i) junk += static_cast<char>((i * 7919 + 13) % 256);
     WriteBytes(Path("junk.ini"), junk);
 
-    for (const fs::path& file : {Path("folder.ini"), Path("fifo.ini"), Path("regular") / "below.ini",
-                                 Path("junk.ini"), Path("missing.ini")}) {
+    for (const fs::path& file :
+         {Path("folder.ini"), Path("fifo.ini"), Path("regular") / "below.ini", Path("junk.ini"), Path("missing.ini")}) {
         SCOPED_TRACE(file.string());
         const IniFile ini(file);
         EXPECT_EQ(ini.ReadString("A", "k", "DEF"), "DEF");
@@ -365,16 +357,14 @@ TEST_F(IniFileTest, WritesChangeOnlyWhatTheyMust) {
         {"missing file is created", std::nullopt, "Sec", "Key", "v", "[Sec]\r\nKey=v\r\n"},
         {"names are trimmed, a value with blanks at its ends is quoted", std::nullopt, " Sec ", "\tKey ", " v w ",
          "[Sec]\r\nKey=\" v w \"\r\n"},
-        {"replace keeps the line break and the key's spelling",
-         "; top\n[A]\r\n  KeY = old  \r\nother=1\n\n[B]\nx=y", "a", "key", "new",
-         "; top\n[A]\r\nKeY=new\r\nother=1\n\n[B]\nx=y"},
+        {"replace keeps the line break and the key's spelling", "; top\n[A]\r\n  KeY = old  \r\nother=1\n\n[B]\nx=y",
+         "a", "key", "new", "; top\n[A]\r\nKeY=new\r\nother=1\n\n[B]\nx=y"},
         {"replace a last line without line break", "[A]\nk=1", "A", "k", "2", "[A]\nk=2"},
         {"replace with empty value", "[A]\nk=1\n", "A", "k", "", "[A]\nk=\n"},
         {"replace only the first key", "[A]\nk=1\nK=2\n", "A", "k", "3", "[A]\nk=3\nK=2\n"},
         {"only the first section", "[A]\nx=1\n[a]\nk=old\n", "A", "k", "new", "[A]\nx=1\nk=new\r\n[a]\nk=old\n"},
-        {"new key after the section's comment, before its blank lines",
-         "[A]\nx=1\n; note\n\n \t\n[B]\nz=0\n", "A", "y", "2",
-         "[A]\nx=1\n; note\ny=2\r\n\n \t\n[B]\nz=0\n"},
+        {"new key after the section's comment, before its blank lines", "[A]\nx=1\n; note\n\n \t\n[B]\nz=0\n", "A", "y",
+         "2", "[A]\nx=1\n; note\ny=2\r\n\n \t\n[B]\nz=0\n"},
         {"new key in the last section", "[A]\nx=1\n\n", "A", "y", "2", "[A]\nx=1\ny=2\r\n\n"},
         {"new key in an empty section", "[A]\n\n[B]\n", "A", "k", "v", "[A]\nk=v\r\n\n[B]\n"},
         {"new key after a section at the end without line break", "[A]", "A", "k", "v", "[A]\r\nk=v\r\n"},
@@ -441,8 +431,12 @@ TEST_F(IniFileTest, RefusesLineBreaksAndKeepsTheFile) {
     const struct {
         std::string_view section, key, value;
     } cases[] = {
-        {"A", "k", "1\r\n[B]\r\nx=2"}, {"A", "k", "one\ntwo"}, {"A", "k", "one\rtwo"},
-        {"A", "k\nx", "1"},           {"A\r", "k", "1"},       {"A]\n[B", "k", "1"},
+        {"A", "k", "1\r\n[B]\r\nx=2"},
+        {"A", "k", "one\ntwo"},
+        {"A", "k", "one\rtwo"},
+        {"A", "k\nx", "1"},
+        {"A\r", "k", "1"},
+        {"A]\n[B", "k", "1"},
     };
     IniFile ini = FileWith(before);
     for (const auto& c : cases) {
@@ -644,16 +638,14 @@ TEST_F(IniFileTest, NextWriteRemovesTemporaryFilesOfKilledWrites) {
     ::close(liveWriter);
     EXPECT_EQ(ini.ReadString("A", "k", ""), "3");
     EXPECT_THAT(FilesIn(folder_), ElementsAre(".other.ini.0123abcd.tmp", ".test.ini.00000001.tmp",
-                                              ".test.ini.0123abcd.tmp.keep", ".test.ini.live0000.tmp",
-                                              "test.ini"));
+                                              ".test.ini.0123abcd.tmp.keep", ".test.ini.live0000.tmp", "test.ini"));
 }
 
 TEST_F(IniFileTest, ReplacingKeepsPermissionBits) {
     IniFile ini = FileWith("[A]\nk=1\n");
     fs::permissions(Path(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     ini.WriteString("A", "k", "2");
-    EXPECT_EQ(fs::status(Path()).permissions(),
-              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    EXPECT_EQ(fs::status(Path()).permissions(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     EXPECT_EQ(ReadBytes(Path()), "[A]\nk=2\n");
 }
 

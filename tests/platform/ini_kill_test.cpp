@@ -30,9 +30,9 @@ std::string ReadBytes(const fs::path& file) {
 }
 
 int TemporaryFilesIn(const fs::path& folder) {
-    return static_cast<int>(std::count_if(fs::directory_iterator(folder), fs::directory_iterator(), [](const auto& entry) {
-        return entry.path().filename().string().starts_with(".settings.ini.");
-    }));
+    return static_cast<int>(std::count_if(
+        fs::directory_iterator(folder), fs::directory_iterator(),
+        [](const auto& entry) { return entry.path().filename().string().starts_with(".settings.ini."); }));
 }
 
 // The two contents a write can leave: "k" holds a long run of A or of B, after 64 KiB of other keys, so

@@ -18,9 +18,12 @@ const std::filesystem::path kPacks = std::filesystem::path(QRV_FIXTURES_DIR) / "
 
 // The texts of tests/fixtures/packs/mingw_pack.rc. Id 1 exists in English and Russian: English comes
 // first in the directory. Id 40 exists in Russian only.
-const std::map<uint32_t, std::u16string> kMingwTexts{
-    {1, u"Settings"},    {2, u"About"}, {17, u"Statistics"}, {40, u"Транскрипция [ˈwɜːd]"},
-    {94, u"Cannot open the base %s"}, {1000, u"Far block"}};
+const std::map<uint32_t, std::u16string> kMingwTexts{{1, u"Settings"},
+                                                     {2, u"About"},
+                                                     {17, u"Statistics"},
+                                                     {40, u"Транскрипция [ˈwɜːd]"},
+                                                     {94, u"Cannot open the base %s"},
+                                                     {1000, u"Far block"}};
 
 // Ids the pack does not have: in defined blocks, in missing blocks, and past the last possible block.
 const std::vector<uint32_t> kAbsentIds{0, 3, 15, 16, 30, 41, 95, 999, 1001, 65535, 0xFFFFF, 0xFFFFFFFF};
@@ -128,35 +131,50 @@ const Damage kDamages[] = {
     {"bad MZ magic", [](auto& b, auto&) { b[0] = 'X'; }, Expect::NotLoaded, {}},
     {"bad PE signature", [](auto& b, auto& l) { b[l.peHeader + 1] = 'X'; }, Expect::NotLoaded, {}},
     {"PE header offset past the end", [](auto& b, auto&) { Put32(b, 0x3C, 0xFFFFFFF0); }, Expect::NotLoaded, {}},
-    {"unknown optional header magic", [](auto& b, auto& l) { Put16(b, l.optionalHeader, 0x10C); },
-     Expect::NotLoaded, {}},
-    {"optional header size past the end", [](auto& b, auto& l) { Put16(b, l.fileHeader + 16, 0xFFFF); },
-     Expect::NotLoaded, {}},
-    {"optional header too short for the data directories", [](auto& b, auto& l) { Put16(b, l.fileHeader + 16, 90); },
-     Expect::NotLoaded, {}},
-    {"section count past the end", [](auto& b, auto& l) { Put16(b, l.fileHeader + 2, 0xFFFF); },
-     Expect::NotLoaded, {}},
+    {"unknown optional header magic",
+     [](auto& b, auto& l) { Put16(b, l.optionalHeader, 0x10C); },
+     Expect::NotLoaded,
+     {}},
+    {"optional header size past the end",
+     [](auto& b, auto& l) { Put16(b, l.fileHeader + 16, 0xFFFF); },
+     Expect::NotLoaded,
+     {}},
+    {"optional header too short for the data directories",
+     [](auto& b, auto& l) { Put16(b, l.fileHeader + 16, 90); },
+     Expect::NotLoaded,
+     {}},
+    {"section count past the end", [](auto& b, auto& l) { Put16(b, l.fileHeader + 2, 0xFFFF); }, Expect::NotLoaded, {}},
     {"more sections than the loader allows",
      [](auto& b, auto& l) {
          b.resize(l.sectionTable + 97 * 40);
          Put16(b, l.fileHeader + 2, 97);
      },
-     Expect::NotLoaded, {}},
-    {"no resource data directory", [](auto& b, auto& l) { Put32(b, l.optionalHeader + 92, 2); },
-     Expect::NoStrings, {}},
-    {"resource directory size 0", [](auto& b, auto& l) { Put32(b, l.resourceDirectoryEntry + 4, 0); },
-     Expect::NoStrings, {}},
-    {"resource RVA out of range", [](auto& b, auto& l) { Put32(b, l.resourceDirectoryEntry, 0x7FFFFFF0); },
-     Expect::NoStrings, {}},
+     Expect::NotLoaded,
+     {}},
+    {"no resource data directory", [](auto& b, auto& l) { Put32(b, l.optionalHeader + 92, 2); }, Expect::NoStrings, {}},
+    {"resource directory size 0",
+     [](auto& b, auto& l) { Put32(b, l.resourceDirectoryEntry + 4, 0); },
+     Expect::NoStrings,
+     {}},
+    {"resource RVA out of range",
+     [](auto& b, auto& l) { Put32(b, l.resourceDirectoryEntry, 0x7FFFFFF0); },
+     Expect::NoStrings,
+     {}},
     {"no sections", [](auto& b, auto& l) { Put16(b, l.fileHeader + 2, 0); }, Expect::NoStrings, {}},
-    {"root directory points to itself", [](auto& b, auto& l) { Put32(b, l.root + 16 + 4, 0x80000000); },
-     Expect::NoStrings, {}},
+    {"root directory points to itself",
+     [](auto& b, auto& l) { Put32(b, l.root + 16 + 4, 0x80000000); },
+     Expect::NoStrings,
+     {}},
     {"block directory points to its parent",
      [](auto& b, auto& l) { Put32(b, l.typeDirectory + 16 + 4, 0x80000000 | (l.typeDirectory - l.root)); },
-     Expect::Subset, {17, 40, 94, 1000}},
-    {"language entry points to the root", [](auto& b, auto& l) { Put32(b, l.secondBlockDirectory + 16 + 4, 0); },
-     Expect::Subset, {1, 2, 40, 94, 1000}},
-    {"thousands of entries all pointing back at their own directory", [](auto& b, auto& l) {
+     Expect::Subset,
+     {17, 40, 94, 1000}},
+    {"language entry points to the root",
+     [](auto& b, auto& l) { Put32(b, l.secondBlockDirectory + 16 + 4, 0); },
+     Expect::Subset,
+     {1, 2, 40, 94, 1000}},
+    {"thousands of entries all pointing back at their own directory",
+     [](auto& b, auto& l) {
          constexpr uint32_t kCount = 2000, kSize = 16 + 8 * kCount;
          const std::size_t resourceSection = l.headersEnd - 40;  // the last section
          b.resize(l.root + kSize);
@@ -169,23 +187,35 @@ const Damage kDamages[] = {
              Put32(b, l.root + 16 + 8 * i + 4, 0x80000000);
          }
      },
-     Expect::NoStrings, {}},
+     Expect::NoStrings,
+     {}},
     {"huge NumberOfIdEntries", [](auto& b, auto& l) { Put16(b, l.root + 14, 0xFFFF); }, Expect::NoStrings, {}},
     {"huge NumberOfNamedEntries", [](auto& b, auto& l) { Put16(b, l.root + 12, 0xFFFF); }, Expect::NoStrings, {}},
     {"huge block count", [](auto& b, auto& l) { Put16(b, l.typeDirectory + 14, 0xFFFF); }, Expect::NoStrings, {}},
     {"data entry offset past the section",
-     [](auto& b, auto& l) { Put32(b, l.secondBlockDirectory + 16 + 4, 0x7FFFFFF0); }, Expect::Subset,
+     [](auto& b, auto& l) { Put32(b, l.secondBlockDirectory + 16 + 4, 0x7FFFFFF0); },
+     Expect::Subset,
      {1, 2, 40, 94, 1000}},
-    {"string data RVA out of range", [](auto& b, auto& l) { Put32(b, l.secondDataEntry, 0x7FFFFFF0); },
-     Expect::Subset, {1, 2, 40, 94, 1000}},
-    {"string data size huge", [](auto& b, auto& l) { Put32(b, l.firstDataEntry + 4, 0xFFFFFFFF); },
-     Expect::Subset, {1, 2, 17, 40, 94, 1000}},
+    {"string data RVA out of range",
+     [](auto& b, auto& l) { Put32(b, l.secondDataEntry, 0x7FFFFFF0); },
+     Expect::Subset,
+     {1, 2, 40, 94, 1000}},
+    {"string data size huge",
+     [](auto& b, auto& l) { Put32(b, l.firstDataEntry + 4, 0xFFFFFFFF); },
+     Expect::Subset,
+     {1, 2, 17, 40, 94, 1000}},
     {"string data size cut inside the second text",
-     [](auto& b, auto& l) { Put32(b, l.firstDataEntry + 4, 2 + 2 + 2 * 8 + 2 + 4); }, Expect::Subset, {1, 17}},
-    {"string length past the end", [](auto& b, auto& l) { Put16(b, l.firstData + 4 + 2 * 8, 0x7FFF); },
-     Expect::Subset, {1, 17, 40}},
+     [](auto& b, auto& l) { Put32(b, l.firstDataEntry + 4, 2 + 2 + 2 * 8 + 2 + 4); },
+     Expect::Subset,
+     {1, 17}},
+    {"string length past the end",
+     [](auto& b, auto& l) { Put16(b, l.firstData + 4 + 2 * 8, 0x7FFF); },
+     Expect::Subset,
+     {1, 17, 40}},
     {"two blocks share their data",
-     [](auto& b, auto& l) { Put32(b, l.secondDataEntry, U32At(b, l.firstDataEntry)); }, Expect::Loads, {1, 2}},
+     [](auto& b, auto& l) { Put32(b, l.secondDataEntry, U32At(b, l.firstDataEntry)); },
+     Expect::Loads,
+     {1, 2}},
 };
 
 void CheckTexts(const StringTable& table, const Damage& damage) {
@@ -218,11 +248,21 @@ TEST(StringTableMalformedTest, BrokenImagesDoNotLoadOrLackTexts) {
 TEST(StringTableMalformedTest, TruncatedImages) {
     const std::vector<uint8_t> original = ReadBytes(kPacks / "mingw_pack32.dll");
     const Layout l = WalkFixture(original);
-    const std::vector<std::size_t> cuts{1,          0x3C,         0x3F,           l.peHeader + 2,
-                                        l.fileHeader + 10, l.optionalHeader + 50, l.sectionTable + 20,
-                                        l.headersEnd - 1,  l.headersEnd,          l.root + 8,
-                                        l.root + 20,       l.firstDataEntry + 8,  l.firstData + 1,
-                                        l.firstData + 30,  original.size() - 1};
+    const std::vector<std::size_t> cuts{1,
+                                        0x3C,
+                                        0x3F,
+                                        l.peHeader + 2,
+                                        l.fileHeader + 10,
+                                        l.optionalHeader + 50,
+                                        l.sectionTable + 20,
+                                        l.headersEnd - 1,
+                                        l.headersEnd,
+                                        l.root + 8,
+                                        l.root + 20,
+                                        l.firstDataEntry + 8,
+                                        l.firstData + 1,
+                                        l.firstData + 30,
+                                        original.size() - 1};
     const Damage subset{"", nullptr, Expect::Subset, {}};
     for (std::size_t cut : cuts) {
         SCOPED_TRACE("cut at " + std::to_string(cut));

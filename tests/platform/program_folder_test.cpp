@@ -141,12 +141,12 @@ TEST_F(ProgramFolderTest, AMarkedInstallationUsesThePreparedUserFolderAndIsNever
 
     EXPECT_EQ(choice.folder, user_);
     EXPECT_THAT(choice.report.problems, IsEmpty());
-    EXPECT_THAT(Tree(user_), ElementsAre("Bases/", "Bases/Food.qrv = food", "Bases/Travel.qrv = travel", "Langs/",
-                                         "Langs/English.dll -> " + (installed_ / "Langs/English.dll").string(),
-                                         "Langs/Russian.dll -> " + (installed_ / "Langs/Russian.dll").string(),
-                                         "Plugins/",
-                                         "Plugins/clock.so -> " + (installed_ / "Plugins/clock.so").string(),
-                                         "qrv_editor -> " + (installed_ / "qrv_editor").string()));
+    EXPECT_THAT(Tree(user_),
+                ElementsAre("Bases/", "Bases/Food.qrv = food", "Bases/Travel.qrv = travel", "Langs/",
+                            "Langs/English.dll -> " + (installed_ / "Langs/English.dll").string(),
+                            "Langs/Russian.dll -> " + (installed_ / "Langs/Russian.dll").string(), "Plugins/",
+                            "Plugins/clock.so -> " + (installed_ / "Plugins/clock.so").string(),
+                            "qrv_editor -> " + (installed_ / "qrv_editor").string()));
     EXPECT_EQ(Tree(installed_), before);
 }
 

@@ -13,7 +13,7 @@
 #define SAME_TYPE(expression, type) std::is_same<decltype(expression), type>::value
 #else
 #define CHECK(condition) _Static_assert(condition, #condition)
-#define SAME_TYPE(expression, type) _Generic((expression), type: 1, default: 0)
+#define SAME_TYPE(expression, type) _Generic((expression), type : 1, default : 0)
 #endif
 
 #if defined(__i386__)
@@ -124,14 +124,14 @@ SLOT(ITestModuleVtbl, Start, 7);
 CHECK(sizeof(ITestModuleVtbl) == 8 * sizeof(void (*)(void)));
 
 /* Slots 3 and 4 take the variable first and the reference second; the others the reference first. */
-static const IQRVCoreVtbl *core;
-CHECK(SAME_TYPE(core->GetLanguage, void(QRV_STDCALL *)(QRV_BSTR *, IQRVCore *)));
-CHECK(SAME_TYPE(core->GetPluginsPath, void(QRV_STDCALL *)(QRV_BSTR *, IQRVCore *)));
-CHECK(SAME_TYPE(core->DoCommand, void(QRV_STDCALL *)(IQRVCore *, int32_t)));
-CHECK(SAME_TYPE(core->SetServiceText, uint8_t(QRV_STDCALL *)(IQRVCore *, const TSvcTextInfo *)));
-CHECK(SAME_TYPE(core->SetTrOptions, uint8_t(QRV_STDCALL *)(IQRVCore *, const TTrOptions *)));
-CHECK(SAME_TYPE(core->LockTraining, void(QRV_STDCALL *)(IQRVCore *, uint32_t)));
-CHECK(SAME_TYPE(core->GetBases, TBases *(QRV_STDCALL *)(IQRVCore *)));
+static const IQRVCoreVtbl* core;
+CHECK(SAME_TYPE(core->GetLanguage, void(QRV_STDCALL*)(QRV_BSTR*, IQRVCore*)));
+CHECK(SAME_TYPE(core->GetPluginsPath, void(QRV_STDCALL*)(QRV_BSTR*, IQRVCore*)));
+CHECK(SAME_TYPE(core->DoCommand, void(QRV_STDCALL*)(IQRVCore*, int32_t)));
+CHECK(SAME_TYPE(core->SetServiceText, uint8_t(QRV_STDCALL*)(IQRVCore*, const TSvcTextInfo*)));
+CHECK(SAME_TYPE(core->SetTrOptions, uint8_t(QRV_STDCALL*)(IQRVCore*, const TTrOptions*)));
+CHECK(SAME_TYPE(core->LockTraining, void(QRV_STDCALL*)(IQRVCore*, uint32_t)));
+CHECK(SAME_TYPE(core->GetBases, TBases*(QRV_STDCALL*)(IQRVCore*)));
 CHECK(sizeof(uint8_t) == 1);
 
 CHECK(PM_BASE_OPENED == 1 && PM_TRAINING_STOPPED == 2 && PM_TRAINING_RESET == 3 && PM_OPTIONS_CHANGED == 4);

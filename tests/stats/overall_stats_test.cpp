@@ -92,9 +92,10 @@ protected:
             for (const char* file : {"settings.ini", "ovstats.ini"})
                 if (std::filesystem::exists(f->Folder() / file)) next->WriteFile(file, f->ReadFile(file));
         } else {
-            next->WriteSettings("[QRV Configuration]\r\nLanguage=English\r\nRemembering opened base=0\r\n"
-                                "Automatic word changing=0\r\nRepeat input=0\r\nTraining from the end=0\r\n"
-                                "Blocking notifications=0\r\nOverall orphography statistics=1\r\n");
+            next->WriteSettings(
+                "[QRV Configuration]\r\nLanguage=English\r\nRemembering opened base=0\r\n"
+                "Automatic word changing=0\r\nRepeat input=0\r\nTraining from the end=0\r\n"
+                "Blocking notifications=0\r\nOverall orphography statistics=1\r\n");
         }
         f = std::move(next);
         f->Start();
@@ -110,7 +111,12 @@ protected:
                 break;
             case 'r': f->Answer(expected); break;
             case 'w': f->Answer(expected.substr(0, expected.size() - 1) + u"m"); break;
-            case 'a': m.Guarded([&] { m.SetActivePage(1); m.SetActivePage(0); }); break;
+            case 'a':
+                m.Guarded([&] {
+                    m.SetActivePage(1);
+                    m.SetActivePage(0);
+                });
+                break;
             case 'k':
             case 'x':
                 m.ovstatsmod.checked = step == 'k';

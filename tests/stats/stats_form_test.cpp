@@ -205,11 +205,18 @@ TEST_F(StatsWindow, SaveWritesTheTenRowsInOrderAndLeavesOtherKeys) {
     f.Answer(u"x");
     m().advstatsClick();
     s().savebtnClick();
-    const char* keys[] = {"Base name", "Time", "Words in base", "Count", "Correct words", "Incorrect words",
-                          "Correct letters", "Incorrect letters", "Percent of correct words",
+    const char* keys[] = {"Base name",
+                          "Time",
+                          "Words in base",
+                          "Count",
+                          "Correct words",
+                          "Incorrect words",
+                          "Correct letters",
+                          "Incorrect letters",
+                          "Percent of correct words",
                           "Percent of correct letters"};
-    const Control* values[] = {&s().base, &s().time, &s().allcount, &s().counter, &s().rightw,
-                               &s().wrongw, &s().rightl, &s().wrongl, &s().wpercent, &s().lpercent};
+    const Control* values[] = {&s().base,   &s().time,   &s().allcount, &s().counter,  &s().rightw,
+                               &s().wrongw, &s().rightl, &s().wrongl,   &s().wpercent, &s().lpercent};
     for (size_t i = 0; i < std::size(keys); ++i) EXPECT_EQ(Result(keys[i]), ToStore(values[i]->text)) << keys[i];
     EXPECT_EQ(Result("Count"), "3");
     EXPECT_EQ(Result("Percent of correct words"), "50%");
@@ -255,7 +262,8 @@ TEST_F(StatsWindow, UnwritableResultsFileKeepsTheWindowOpenAndTheClockAsItWas) {
     m().advstatsClick();
     m().Guarded([this] { s().savebtnClick(); });
     ASSERT_EQ(f.shell.boxes.size(), 1u);
-    EXPECT_EQ(f.shell.boxes[0].text, "Unable to write to " + (f.Folder() / "results.ini").string() + ": Is a directory");
+    EXPECT_EQ(f.shell.boxes[0].text,
+              "Unable to write to " + (f.Folder() / "results.ini").string() + ": Is a directory");
     EXPECT_TRUE(s().f_stats.visible);
     EXPECT_FALSE(m().Timer7.Enabled());
 }

@@ -7,7 +7,7 @@ void FakeShell::MessageBox(const std::string& text, BoxIcon icon) {
 }
 
 std::optional<std::u16string> FakeShell::OpenFileDialog(const std::filesystem::path& initialFolder,
-                                                         const std::u16string& filter) {
+                                                        const std::u16string& filter) {
     dialogFolders.push_back(initialFolder);
     dialogFilters.push_back(filter);
     if (dialogAnswers.empty()) return std::nullopt;

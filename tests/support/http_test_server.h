@@ -27,8 +27,7 @@ public:
     static Answer Silent() { return {"", true}; }
     static Answer Held(const std::string& body) { return {Response(200, "OK", body), false, true}; }
 
-    explicit HttpTestServer(std::vector<Answer> answers,
-                            std::chrono::milliseconds lifetime = std::chrono::seconds(20));
+    explicit HttpTestServer(std::vector<Answer> answers, std::chrono::milliseconds lifetime = std::chrono::seconds(20));
     ~HttpTestServer();
     HttpTestServer(const HttpTestServer&) = delete;
     HttpTestServer& operator=(const HttpTestServer&) = delete;

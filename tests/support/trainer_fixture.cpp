@@ -16,7 +16,8 @@ std::string TrainerFixture::ReadFile(const std::string& relative) const {
 
 std::filesystem::path TrainerFixture::WriteBase(const std::string& name, const std::vector<Entry>& entries) {
     std::string bytes;
-    for (const auto& entry : entries) bytes += entry.word + "\r\n" + entry.transcription + "\r\n" + entry.translation + "\r\n";
+    for (const auto& entry : entries)
+        bytes += entry.word + "\r\n" + entry.transcription + "\r\n" + entry.translation + "\r\n";
     return folder_.WriteBase(name, bytes);
 }
 

@@ -30,7 +30,9 @@ constexpr uint16_t kEnglishUs = 0x0409;
 constexpr uint16_t kRussian = 0x0419;
 constexpr uint16_t kUkrainian = 0x0422;
 
-std::string Quoted(const std::filesystem::path& path) { return "'" + path.string() + "'"; }
+std::string Quoted(const std::filesystem::path& path) {
+    return "'" + path.string() + "'";
+}
 
 std::string ReadText(const std::filesystem::path& file) {
     std::ifstream stream(file, std::ios::binary);
@@ -53,8 +55,8 @@ protected:
     void SetUp() override {
         if (kCompiler == nullptr) GTEST_SKIP() << "QRVRC_PATH is not defined";
         const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-        folder_ = std::filesystem::temp_directory_path() /
-                  ("qrvrc_test_" + std::to_string(getpid()) + "_" + info->name());
+        folder_ =
+            std::filesystem::temp_directory_path() / ("qrvrc_test_" + std::to_string(getpid()) + "_" + info->name());
         std::filesystem::remove_all(folder_);
         std::filesystem::create_directories(folder_);
     }
@@ -101,7 +103,9 @@ std::string RoundTripScript() {
            "    /* a block comment\n"
            "       over two lines */\n"
            "    16, \"first of block 2\"\n"
-           "    33, \"" + kLongText + "\"\n"
+           "    33, \"" +
+           kLongText +
+           "\"\n"
            "    94, \"Cannot open the base %s\"\n"
            "    65535, \"Highest id\"\n"
            "END\n"
@@ -183,7 +187,9 @@ for rtype in pe.DIRECTORY_ENTRY_RESOURCE.entries:
                 print("string", rtype.id, lang.id, sid, text.encode("utf-16-le").hex())
 )PY";
 
-bool PefileAvailable() { return test::RunCommand("/usr/bin/python3 -c 'import pefile' 2>&1").exitCode == 0; }
+bool PefileAvailable() {
+    return test::RunCommand("/usr/bin/python3 -c 'import pefile' 2>&1").exitCode == 0;
+}
 
 TEST_F(QrvrcTest, PefileSeesAWellFormedDllWithTheSameTexts) {
     if (!PefileAvailable()) GTEST_SKIP() << "/usr/bin/python3 with pefile is not installed";
@@ -211,15 +217,25 @@ TEST_F(QrvrcTest, PefileSeesAWellFormedDllWithTheSameTexts) {
             texts[{static_cast<uint16_t>(language), id}] = FromUtf16LeHex(hex);
         }
     }
-    const std::map<std::string, long long> expectedHeaders{
-        {"Machine", 0x14C},       {"Dll", 1},          {"Magic", 0x10B},         {"ImageBase", 0x10000000},
-        {"SectionAlignment", 0x1000}, {"FileAlignment", 0x200}, {"Subsystem", 2}, {"Sections", 1},
-        {"SizeOfImageRight", 1},  {"SizeOfHeadersRight", 1}, {"RawDataInFile", 1}, {"ChecksumRight", 1}};
+    const std::map<std::string, long long> expectedHeaders{{"Machine", 0x14C},
+                                                           {"Dll", 1},
+                                                           {"Magic", 0x10B},
+                                                           {"ImageBase", 0x10000000},
+                                                           {"SectionAlignment", 0x1000},
+                                                           {"FileAlignment", 0x200},
+                                                           {"Subsystem", 2},
+                                                           {"Sections", 1},
+                                                           {"SizeOfImageRight", 1},
+                                                           {"SizeOfHeadersRight", 1},
+                                                           {"RawDataInFile", 1},
+                                                           {"ChecksumRight", 1}};
     EXPECT_EQ(headers, expectedHeaders);
     EXPECT_EQ(texts, kScriptTexts);
 }
 
-bool WindresAvailable() { return test::RunCommand("i686-w64-mingw32-windres --version 2>&1").exitCode == 0; }
+bool WindresAvailable() {
+    return test::RunCommand("i686-w64-mingw32-windres --version 2>&1").exitCode == 0;
+}
 
 // GNU windres decompiles our pack into a script of its own; compiling that again gives the same bytes.
 TEST_F(QrvrcTest, WindresDecompiledPackRecompilesToTheSameBytes) {
@@ -286,7 +302,8 @@ TEST_F(QrvrcTest, LongDirectiveLinesAreReadWithoutRecursion) {
     const auto fine = CompileText("#pragma code_page(65001)" + tail + "x\nSTRINGTABLE\nBEGIN\n  1, \"a\"\nEND\n");
     EXPECT_EQ(fine.exitCode, 0) << fine.out;
     const auto foreign = CompileText("#pragma code_page(1251)" + tail + "\n");
-    EXPECT_NE(foreign.out.find("input.rc:1: error: code_page(1251) is not supported"), std::string::npos) << foreign.out;
+    EXPECT_NE(foreign.out.find("input.rc:1: error: code_page(1251) is not supported"), std::string::npos)
+        << foreign.out;
     const auto other = CompileText("#pragma" + tail + "other(1251)\n#pragma code_page (" + tail + "65001 )\n");
     EXPECT_EQ(other.exitCode, 0) << other.out;
 }
@@ -294,20 +311,23 @@ TEST_F(QrvrcTest, LongDirectiveLinesAreReadWithoutRecursion) {
 // The built-in texts: a C++ table of the script's texts by id, every unit beyond plain ASCII escaped.
 TEST_F(QrvrcTest, CppTableHoldsEveryTextOfOneLanguage) {
     WriteText(Rc(), "STRINGTABLE\nBEGIN\n  7, \"\u0436a1\"\n  2, \"q\\\"b\\\\\"\nEND\n");
-    const std::string command = std::string(kCompiler) + " --cpp-table Texts " + Quoted(Rc()) + " " +
-                                Quoted(folder_ / "table.cpp") + " 2>&1";
+    const std::string command =
+        std::string(kCompiler) + " --cpp-table Texts " + Quoted(Rc()) + " " + Quoted(folder_ / "table.cpp") + " 2>&1";
     const auto run = test::RunCommand(command);
     ASSERT_EQ(run.exitCode, 0) << run.out;
     const std::string table = ReadText(folder_ / "table.cpp");
     EXPECT_NE(table.find("std::span<const BuiltInText> Texts()"), std::string::npos) << table;
-    EXPECT_NE(table.find("{2, u\"q\\x0022\" u\"b\\x005C\"},\n        {7, u\"\\x0436\" u\"a1\"}"), std::string::npos) << table;
+    EXPECT_NE(table.find("{2, u\"q\\x0022\" u\"b\\x005C\"},\n        {7, u\"\\x0436\" u\"a1\"}"), std::string::npos)
+        << table;
 
-    WriteText(Rc(), "STRINGTABLE\nBEGIN\n 1, \"a\"\nEND\nLANGUAGE LANG_RUSSIAN, SUBLANG_DEFAULT\n"
-                    "STRINGTABLE\nBEGIN\n 1, \"b\"\nEND\n");
+    WriteText(Rc(),
+              "STRINGTABLE\nBEGIN\n 1, \"a\"\nEND\nLANGUAGE LANG_RUSSIAN, SUBLANG_DEFAULT\n"
+              "STRINGTABLE\nBEGIN\n 1, \"b\"\nEND\n");
     const auto mixed = test::RunCommand(command);
     EXPECT_NE(mixed.exitCode, 0);
     EXPECT_NE(mixed.out.find("input.rc:8: error: a built-in table takes the texts of one language only"),
-              std::string::npos) << mixed.out;
+              std::string::npos)
+        << mixed.out;
 }
 
 TEST_F(QrvrcTest, WrongCommandLinesFail) {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "u_plug_msg.h"
 #include "platform/text.h"
 #include "support/trainer_fixture.h"
+#include "u_plug_msg.h"
 
 namespace qrv::test {
 namespace {

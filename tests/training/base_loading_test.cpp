@@ -11,9 +11,9 @@
 #include <random>
 #include <thread>
 
-#include "u_plug_msg.h"
 #include "platform/text.h"
 #include "support/trainer_fixture.h"
+#include "u_plug_msg.h"
 
 namespace qrv::test {
 namespace {
@@ -21,8 +21,9 @@ namespace {
 class BaseLoading : public ::testing::Test {
 protected:
     void SetUp() override {
-        f.WriteSettings("[QRV Configuration]\r\nRemembering opened base=0\r\nTraining from the end=0\r\n"
-                        "Language=English\r\n");
+        f.WriteSettings(
+            "[QRV Configuration]\r\nRemembering opened base=0\r\nTraining from the end=0\r\n"
+            "Language=English\r\n");
         f.Start();
     }
     void Open(const std::filesystem::path& path) {
@@ -229,7 +230,8 @@ TEST_F(RefusedBase, FilesThatAreNoWordBaseAreRefusedAndTheTrainingGoesOn) {
     } cases[] = {
         {"named pipe", fifo, 100},
         {"character device", "/dev/zero", 100},
-        {"folder", std::filesystem::create_directories(f.Folder() / "Bases" / "dir.qrv") ? f.Folder() / "Bases" / "dir.qrv" : "",
+        {"folder",
+         std::filesystem::create_directories(f.Folder() / "Bases" / "dir.qrv") ? f.Folder() / "Bases" / "dir.qrv" : "",
          100},
         {"random bytes", f.WriteFile("Bases/random.qrv", RandomBytes(1 << 20)), 102},
         {"UTF-16 text", f.WriteFile("Bases/utf16.qrv", Utf16Le(u"house\r\n[h]\r\nHaus\r\n")), 102},

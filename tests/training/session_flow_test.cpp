@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "u_plug_msg.h"
 #include "support/trainer_fixture.h"
+#include "u_plug_msg.h"
 
 namespace qrv::test {
 namespace {

@@ -11,8 +11,8 @@
 
 #include "app/application.h"
 #include "support/fake_shell.h"
-#include "ui/main_window.h"
 #include "support/program_folder.h"
+#include "ui/main_window.h"
 
 namespace qrv {
 namespace {

@@ -14,8 +14,8 @@
 #include "platform/ini_file.h"
 #include "platform/text.h"
 #include "support/fake_shell.h"
-#include "ui/main_window.h"
 #include "support/program_folder.h"
+#include "ui/main_window.h"
 
 namespace qrv {
 namespace {
@@ -68,7 +68,8 @@ TEST_F(StatsWindowTest, AnOpenWindowComesToTheFrontAgainAndTakesTheFocus) {
     const auto base = folder.WriteBase("pets.qrv", "cat\r\n[k]\r\nKatze\r\ndog\r\n[d]\r\nHund\r\n");
     const std::pair<const char*, std::function<void()>> ways[] = {
         {"statistics button", [this] { ShowStatistics(); }},
-        {"end of the base", [&] {
+        {"end of the base",
+         [&] {
              shell.dialogAnswers.push_back(FromStore(base.string()));
              QTest::mouseClick(window->Widget()->findChild<QPushButton*>("basech"), Qt::LeftButton);
              auto* answer = window->Widget()->findChild<QLineEdit*>("iword");
@@ -100,11 +101,10 @@ TEST_F(StatsWindowTest, PassToItsEndShowsItsFiguresAndSavesThem) {
         QTest::keyClick(answer, Qt::Key_Return);
     }
     ASSERT_TRUE(Stats()->isVisible());
-    const std::pair<const char*, const char*> rows[] = {{"allcount", "2"}, {"counter", "0"}, {"rightw", "1"},
-                                                        {"wrongw", "1"},   {"rightl", "8"},  {"wrongl", "1"},
+    const std::pair<const char*, const char*> rows[] = {{"allcount", "2"},   {"counter", "0"},   {"rightw", "1"},
+                                                        {"wrongw", "1"},     {"rightl", "8"},    {"wrongl", "1"},
                                                         {"wpercent", "50%"}, {"lpercent", "89%"}};
-    for (const auto& [name, value] : rows)
-        EXPECT_EQ(Stats()->findChild<QLabel*>(name)->text(), value) << name;
+    for (const auto& [name, value] : rows) EXPECT_EQ(Stats()->findChild<QLabel*>(name)->text(), value) << name;
 
     QTest::mouseClick(Stats()->findChild<QPushButton*>("savebtn"), Qt::LeftButton);
     EXPECT_FALSE(Stats()->isVisible());

@@ -18,8 +18,8 @@
 #include "app/application.h"
 #include "platform/text.h"
 #include "support/fake_shell.h"
-#include "ui/main_window.h"
 #include "support/program_folder.h"
+#include "ui/main_window.h"
 
 namespace qrv {
 namespace {
@@ -126,30 +126,64 @@ protected:
 
 const FitCase kCases[] = {
     // Training page
-    {"basech", Room::Button}, {"advstats", Room::Button}, {"editorbtn", Room::Button},
-    {"showbtn", Room::Button}, {"okbtn", Room::Button}, {"resetbtn", Room::Button},
-    {"fintrain", Room::Button}, {"updcheck", Room::Button},
-    {"lbl_word", Room::Label, 97 - 50}, {"lbl_counter", Room::Label, 179 - 97},
-    {"lbl_trscr", Room::Label, 263 - 50 - 8}, {"lbl_tr", Room::Label, 263 - 50 - 8},
+    {"basech", Room::Button},
+    {"advstats", Room::Button},
+    {"editorbtn", Room::Button},
+    {"showbtn", Room::Button},
+    {"okbtn", Room::Button},
+    {"resetbtn", Room::Button},
+    {"fintrain", Room::Button},
+    {"updcheck", Room::Button},
+    {"lbl_word", Room::Label, 97 - 50},
+    {"lbl_counter", Room::Label, 179 - 97},
+    {"lbl_trscr", Room::Label, 263 - 50 - 8},
+    {"lbl_tr", Room::Label, 263 - 50 - 8},
     {"lbl_iword", Room::Label, 495 - 263 - 8},
-    {"servbar", Room::Panel}, {"timer", Room::Panel},
-    {"statbar_panel0", Room::Panel}, {"statbar_panel1", Room::Panel},
+    {"servbar", Room::Panel},
+    {"timer", Room::Panel},
+    {"statbar_panel0", Room::Panel},
+    {"statbar_panel1", Room::Panel},
     // Settings page
-    {"lbl_basename", Room::Label, 233 - 8 - 8}, {"basename", Room::Panel},
-    {"remopbase", Room::CheckBox}, {"auchword", Room::CheckBox}, {"chafterlbl", Room::Label, 128 - 8},
-    {"blocknotif", Room::CheckBox}, {"backtrain", Room::CheckBox}, {"reinput", Room::CheckBox},
-    {"langs", Room::Label, 233 - 8 - 8}, {"shownpanel", Room::CheckBox}, {"hidetr", Room::Label, 152 - 8},
-    {"showtrs", Room::CheckBox}, {"statorph", Room::CheckBox}, {"ovstatsmod", Room::CheckBox},
-    {"ok_setbtn", Room::Button}, {"set_defbtn", Room::Button},
+    {"lbl_basename", Room::Label, 233 - 8 - 8},
+    {"basename", Room::Panel},
+    {"remopbase", Room::CheckBox},
+    {"auchword", Room::CheckBox},
+    {"chafterlbl", Room::Label, 128 - 8},
+    {"blocknotif", Room::CheckBox},
+    {"backtrain", Room::CheckBox},
+    {"reinput", Room::CheckBox},
+    {"langs", Room::Label, 233 - 8 - 8},
+    {"shownpanel", Room::CheckBox},
+    {"hidetr", Room::Label, 152 - 8},
+    {"showtrs", Room::CheckBox},
+    {"statorph", Room::CheckBox},
+    {"ovstatsmod", Room::CheckBox},
+    {"ok_setbtn", Room::Button},
+    {"set_defbtn", Room::Button},
     // Plug-ins page
-    {"pluginfo", Room::Title}, {"lbl_plug_name", Room::Label, 160 - 8}, {"lbl_plug_ver", Room::Label, 233 - 160 - 8},
-    {"lbl_plug_author", Room::Label, 233 - 8 - 8}, {"lbl_plug_desc", Room::Label, 233 - 8 - 8},
-    {"plug_on", Room::Button}, {"plug_off", Room::Button}, {"plugs_opt", Room::Button}, {"load_plug", Room::Button},
+    {"pluginfo", Room::Title},
+    {"lbl_plug_name", Room::Label, 160 - 8},
+    {"lbl_plug_ver", Room::Label, 233 - 160 - 8},
+    {"lbl_plug_author", Room::Label, 233 - 8 - 8},
+    {"lbl_plug_desc", Room::Label, 233 - 8 - 8},
+    {"plug_on", Room::Button},
+    {"plug_off", Room::Button},
+    {"plugs_opt", Room::Button},
+    {"load_plug", Room::Button},
     // Statistics window
-    {"lbl_base", Room::Panel}, {"lbl_time", Room::Panel}, {"lbl_allcount", Room::Panel}, {"lbl_count", Room::Panel},
-    {"lbl_rw", Room::Panel}, {"lbl_ww", Room::Panel}, {"lbl_rl", Room::Panel}, {"lbl_wl", Room::Panel},
-    {"lbl_wpercent", Room::Panel}, {"lbl_lpercent", Room::Panel}, {"base", Room::Panel},
-    {"savebtn", Room::Button}, {"exitbtn", Room::Button},
+    {"lbl_base", Room::Panel},
+    {"lbl_time", Room::Panel},
+    {"lbl_allcount", Room::Panel},
+    {"lbl_count", Room::Panel},
+    {"lbl_rw", Room::Panel},
+    {"lbl_ww", Room::Panel},
+    {"lbl_rl", Room::Panel},
+    {"lbl_wl", Room::Panel},
+    {"lbl_wpercent", Room::Panel},
+    {"lbl_lpercent", Room::Panel},
+    {"base", Room::Panel},
+    {"savebtn", Room::Button},
+    {"exitbtn", Room::Button},
 };
 
 TEST_P(TextFit, EveryTextFitsItsControlInTheFontItIsDrawnIn) {

@@ -29,8 +29,10 @@ public:
 class UpdateCheckWindow : public ::testing::Test {
 protected:
     void SetUp() override {
-        folder.WriteFile("settings.ini", "[QRV Configuration]\r\nLanguage=English\r\nRemembering opened base=0\r\n"
-                                         "[Web]\r\nUpdate server=" + server.Host() + "\r\n");
+        folder.WriteFile("settings.ini",
+                         "[QRV Configuration]\r\nLanguage=English\r\nRemembering opened base=0\r\n"
+                         "[Web]\r\nUpdate server=" +
+                             server.Host() + "\r\n");
         ASSERT_TRUE(app.Start());
         window = std::make_unique<MainWindow>(app);
         shell.SetMainWindow(window->Widget());

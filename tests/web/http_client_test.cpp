@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <optional>
 
-#include "support/http_test_server.h"
 #include "platform/http_client.h"
+#include "support/http_test_server.h"
 #include "support/run_command.h"
 #include "web/update_check.h"
 

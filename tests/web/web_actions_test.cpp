@@ -10,9 +10,9 @@
 #include "platform/http_client.h"
 #include "platform/system_shell.h"
 #include "platform/text.h"
-#include "u_plug_msg.h"
 #include "support/http_test_server.h"
 #include "support/trainer_fixture.h"
+#include "u_plug_msg.h"
 #include "web/update_check.h"
 
 namespace qrv::test {
@@ -31,9 +31,9 @@ protected:
 struct ServerCase {
     const char* name;
     HttpTestServer::Answer (*answer)();  // made when the case runs: one of them is 10 MB
-    int shownText;              // language text shown, 0 for none
-    std::string version;        // after text 74
-    bool errorText = false;     // the client's failure text is shown instead
+    int shownText;                       // language text shown, 0 for none
+    std::string version;                 // after text 74
+    bool errorText = false;              // the client's failure text is shown instead
 };
 
 void PrintTo(const ServerCase& c, std::ostream* out) {
@@ -81,12 +81,11 @@ INSTANTIATE_TEST_SUITE_P(
         ServerCase{"CarriageReturnMakesItNewer", [] { return HttpTestServer::Ok("version:26\r\n"); }, 74, "26\r"},
         ServerCase{"EmptyShowsNothing", [] { return HttpTestServer::Ok(""); }, 0, ""},
         ServerCase{"NoLineFeed", [] { return HttpTestServer::Ok("version:27"); }, 75, ""},
-        ServerCase{"NotFound",
-                   [] { return HttpTestServer::Answer{HttpTestServer::Response(404, "Not Found", "")}; }, 0, "",
-                   true},
+        ServerCase{"NotFound", [] { return HttpTestServer::Answer{HttpTestServer::Response(404, "Not Found", "")}; }, 0,
+                   "", true},
         ServerCase{"NeverAnswers", HttpTestServer::Silent, 0, "", true},
-        ServerCase{"TenMegabytes",
-                   [] { return HttpTestServer::Ok("version:27\n" + std::string(10 << 20, '7')); }, 74, "27"}),
+        ServerCase{"TenMegabytes", [] { return HttpTestServer::Ok("version:27\n" + std::string(10 << 20, '7')); }, 74,
+                   "27"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The program's own shell for the network; the rest is answered here. Answers posted from the request's

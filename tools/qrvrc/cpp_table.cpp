@@ -12,7 +12,9 @@ bool IsHexDigit(char16_t unit) {
     return (unit >= u'0' && unit <= u'9') || (unit >= u'a' && unit <= u'f') || (unit >= u'A' && unit <= u'F');
 }
 
-bool IsPlainAscii(char16_t unit) { return unit >= 0x20 && unit < 0x7F && unit != u'"' && unit != u'\\'; }
+bool IsPlainAscii(char16_t unit) {
+    return unit >= 0x20 && unit < 0x7F && unit != u'"' && unit != u'\\';
+}
 
 // A u"" literal; any unit but plain ASCII is a 4-digit \x escape, and a literal that follows one with a
 // hex digit starts anew, since an escape would swallow the digit.

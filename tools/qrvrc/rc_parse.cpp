@@ -25,7 +25,9 @@ struct ParseFailure {
     RcError error;
 };
 
-[[noreturn]] void Fail(int line, std::string message) { throw ParseFailure{RcError{line, std::move(message)}}; }
+[[noreturn]] void Fail(int line, std::string message) {
+    throw ParseFailure{RcError{line, std::move(message)}};
+}
 
 std::string Upper(std::string_view word) {
     std::string result(word);
@@ -116,10 +118,14 @@ public:
             return token;
         }
         ++pos_;
-        if (c == ',') token.kind = Token::Kind::Comma;
-        else if (c == '{') token.kind = Token::Kind::Open;
-        else if (c == '}') token.kind = Token::Kind::Close;
-        else Fail(line_, UnexpectedCharacter(c));
+        if (c == ',')
+            token.kind = Token::Kind::Comma;
+        else if (c == '{')
+            token.kind = Token::Kind::Open;
+        else if (c == '}')
+            token.kind = Token::Kind::Close;
+        else
+            Fail(line_, UnexpectedCharacter(c));
         return token;
     }
 
@@ -179,8 +185,9 @@ private:
     void CheckDirective(std::string_view directive) const {
         const std::optional<std::string_view> codePage = CodePageOf(directive);
         if (codePage && *codePage != "65001")
-            Fail(line_, "code_page(" + std::string(*codePage) + ") is not supported: save the file as UTF-8 and use "
-                        "#pragma code_page(65001)");
+            Fail(line_, "code_page(" + std::string(*codePage) +
+                            ") is not supported: save the file as UTF-8 and use "
+                            "#pragma code_page(65001)");
     }
 
     static bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v'; }
@@ -244,9 +251,14 @@ private:
             case '\\': text.push_back(u'\\'); return;
             case '"': text.push_back(u'"'); return;
             case 'x': text.push_back(ReadHexUnit()); return;
-            case '0': case '1': case '2': case '3': case '4': case '5': case '6': case '7':
-                text.push_back(ReadOctalUnit(c));
-                return;
+            case '0':
+            case '1':
+            case '2':
+            case '3':
+            case '4':
+            case '5':
+            case '6':
+            case '7': text.push_back(ReadOctalUnit(c)); return;
             default:
                 if (c == '\n' || c == '\r' || c == '\0') Fail(line_, "missing closing quote");
                 Fail(line_, std::string("unknown escape sequence '\\") + c + "'");
@@ -274,9 +286,12 @@ private:
     char32_t ReadUtf8() {
         const auto lead = static_cast<unsigned char>(src_[pos_]);
         int extra = -1;
-        if (lead >= 0xC2 && lead <= 0xDF) extra = 1;
-        else if (lead >= 0xE0 && lead <= 0xEF) extra = 2;
-        else if (lead >= 0xF0 && lead <= 0xF4) extra = 3;
+        if (lead >= 0xC2 && lead <= 0xDF)
+            extra = 1;
+        else if (lead >= 0xE0 && lead <= 0xEF)
+            extra = 2;
+        else if (lead >= 0xF0 && lead <= 0xF4)
+            extra = 3;
         if (extra < 0) Fail(line_, "invalid UTF-8 in a quoted text");
         char32_t cp = lead & (0x3F >> extra);
         for (int i = 1; i <= extra; ++i) {
@@ -299,16 +314,16 @@ private:
 
 const std::map<std::string, uint32_t>& PrimaryLanguages() {
     static const std::map<std::string, uint32_t> names{
-        {"LANG_NEUTRAL", 0x00}, {"LANG_GERMAN", 0x07},    {"LANG_ENGLISH", 0x09},   {"LANG_SPANISH", 0x0A},
-        {"LANG_FRENCH", 0x0C},  {"LANG_ITALIAN", 0x10},   {"LANG_POLISH", 0x15},    {"LANG_RUSSIAN", 0x19},
+        {"LANG_NEUTRAL", 0x00},   {"LANG_GERMAN", 0x07},    {"LANG_ENGLISH", 0x09}, {"LANG_SPANISH", 0x0A},
+        {"LANG_FRENCH", 0x0C},    {"LANG_ITALIAN", 0x10},   {"LANG_POLISH", 0x15},  {"LANG_RUSSIAN", 0x19},
         {"LANG_UKRAINIAN", 0x22}, {"LANG_BELARUSIAN", 0x23}};
     return names;
 }
 
 const std::map<std::string, uint32_t>& SubLanguages() {
-    static const std::map<std::string, uint32_t> names{
-        {"SUBLANG_NEUTRAL", 0x00},    {"SUBLANG_DEFAULT", 0x01},    {"SUBLANG_SYS_DEFAULT", 0x02},
-        {"SUBLANG_ENGLISH_US", 0x01}, {"SUBLANG_ENGLISH_UK", 0x02}, {"SUBLANG_RUSSIAN_RUSSIA", 0x01}};
+    static const std::map<std::string, uint32_t> names{{"SUBLANG_NEUTRAL", 0x00},     {"SUBLANG_DEFAULT", 0x01},
+                                                       {"SUBLANG_SYS_DEFAULT", 0x02}, {"SUBLANG_ENGLISH_US", 0x01},
+                                                       {"SUBLANG_ENGLISH_UK", 0x02},  {"SUBLANG_RUSSIAN_RUSSIA", 0x01}};
     return names;
 }
 
@@ -416,8 +431,8 @@ private:
         Advance();
         if (current_.kind == Token::Kind::Comma) Advance();
         if (current_.kind != Token::Kind::Text)
-            Fail(current_.line, "expected a quoted text after string id " + std::to_string(*id) + ", found " +
-                                    Describe(current_));
+            Fail(current_.line,
+                 "expected a quoted text after string id " + std::to_string(*id) + ", found " + Describe(current_));
         if (current_.text.size() > kMaxTextUnits)
             Fail(line, "the text of string id " + std::to_string(*id) + " is longer than 65535 UTF-16 units");
         Record(RcString{static_cast<uint16_t>(*id), language, std::move(current_.text), line});
