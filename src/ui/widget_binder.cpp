@@ -20,20 +20,14 @@
 #include <QTabWidget>
 #include <QToolButton>
 
+#include "ui/button_tabs.h"
+#include "ui/row_height_delegate.h"
+
 namespace qrv {
 
 namespace {
 
 constexpr char16_t kDelete = 0x7F;
-
-// Tabs drawn as buttons 90 x 40, two pixels apart, over a borderless page area.
-constexpr const char* kTabStyle =
-    "QTabBar::tab { width: 88px; height: 38px; margin: 2px 2px 2px 0px; padding: 0px;"
-    "  border: 1px solid #8c8c8c; border-radius: 3px;"
-    "  background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #fdfdfd, stop:1 #dcdcdc); }"
-    "QTabBar::tab:hover { border-color: #3c7fb1; }"
-    "QTabBar::tab:selected { border-color: #3c7fb1;"
-    "  background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #cfe4f7, stop:1 #a9cdee); }";
 
 // The key preview's filter on the whole application, kept apart from the binder's own widget filter.
 class FunctionFilter : public QObject {
@@ -173,6 +167,7 @@ QWidget* WidgetBinder::BuildWidget(Control& control) {
         std::make_unique<Binding>(Binding{&control, widget, role, {}, {}, {}, {}, control.activations}));
     byControl_[&control] = bindings_.back().get();
     byWidget_[widget] = bindings_.back().get();
+    RenderLook(*bindings_.back());
     ConnectUserEvents(*bindings_.back());
     return widget;
 }
@@ -193,9 +188,8 @@ QWidget* WidgetBinder::CreateWidget(Control& control, Role role, QWidget* parent
             return windows_.back().get();
         }
         case Role::PageControl: {
-            auto* tabs = new QTabWidget(parent);
+            auto* tabs = new ButtonTabWidget(parent);
             tabs->setDocumentMode(true);
-            tabs->tabBar()->setStyleSheet(kTabStyle);
             tabs->tabBar()->setDrawBase(false);
             tabs->setFocusPolicy(Qt::NoFocus);
             tabs->tabBar()->setFocusPolicy(Qt::NoFocus);
@@ -235,9 +229,10 @@ QWidget* WidgetBinder::CreateWidget(Control& control, Role role, QWidget* parent
         }
         case ControlKind::ListBox: {
             auto* list = new QListWidget(parent);
-            if (control.itemHeight > 0)
-                list->setStyleSheet(QStringLiteral("QListWidget::item { height: %1px; padding: 0px; margin: 0px; }")
-                                        .arg(control.itemHeight));
+            if (control.itemHeight > 0) {
+                list->setItemDelegate(new RowHeightDelegate(control.itemHeight, list));
+                list->setUniformItemSizes(true);
+            }
             return list;
         }
         case ControlKind::GroupBox: return new QGroupBox(parent);
@@ -498,6 +493,7 @@ void WidgetBinder::Render() {
 }
 
 void WidgetBinder::RenderOne(Binding& binding) {
+    RenderLook(binding);
     switch (binding.role) {
         case Role::Window: RenderWindow(binding); return;
         case Role::Page: RenderPage(binding); return;
@@ -517,6 +513,29 @@ void WidgetBinder::RenderOne(Binding& binding) {
     }
 }
 
+// Font and colours. Set when the widget is made, before its children are, so that they inherit them
+// instead of each being told of a change: at start-up that spares a round of events for every widget.
+void WidgetBinder::RenderLook(Binding& binding) {
+    const Control& control = *binding.control;
+    QWidget& widget = *binding.widget;
+    const bool filled = binding.role == Role::Window || control.kind == ControlKind::Panel;
+    const bool ownTextColour = binding.role == Role::Plain || binding.role == Role::PageControl;
+    const bool fontChanged = binding.font != control.font;
+    const bool backgroundChanged = filled && binding.background != control.colour;
+    if (!fontChanged && !backgroundChanged) return;
+    if (fontChanged) widget.setFont(ToQtFont(control.font));
+    QPalette palette = widget.palette();
+    if (fontChanged && ownTextColour)
+        for (auto group : {QPalette::Active, QPalette::Inactive})
+            for (auto role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
+                palette.setColor(group, role, ToQt(control.font.colour));
+    if (backgroundChanged) palette.setColor(QPalette::Window, ToQt(control.colour));
+    if ((fontChanged && ownTextColour) || backgroundChanged) widget.setPalette(palette);
+    if (backgroundChanged && binding.role != Role::Window) widget.setAutoFillBackground(true);
+    binding.font = control.font;
+    if (filled) binding.background = control.colour;
+}
+
 void WidgetBinder::RenderWindow(Binding& binding) {
     Control& control = *binding.control;
     QWidget& window = *binding.widget;
@@ -524,16 +543,6 @@ void WidgetBinder::RenderWindow(Binding& binding) {
     if (control.bounds.width > 0 && control.bounds.height > 0 &&
         window.size() != QSize(control.bounds.width, control.bounds.height))
         window.setFixedSize(control.bounds.width, control.bounds.height);
-    if (binding.background != control.colour) {
-        QPalette palette = window.palette();
-        palette.setColor(QPalette::Window, ToQt(control.colour));
-        window.setPalette(palette);
-        binding.background = control.colour;
-    }
-    if (binding.font != control.font) {
-        window.setFont(ToQtFont(control.font));
-        binding.font = control.font;
-    }
     const bool activationAsked = binding.activations != control.activations;
     binding.activations = control.activations;
     if (control.visible && !window.isVisible()) {
@@ -557,24 +566,11 @@ void WidgetBinder::RenderPage(Binding& binding) {
     if (tabs->tabText(index) != caption) tabs->setTabText(index, caption);
     if (tabs->isTabVisible(index) != control.visible) tabs->setTabVisible(index, control.visible);
     if (tabs->isTabEnabled(index) != control.enabled) tabs->setTabEnabled(index, control.enabled);
-    if (binding.font != control.font) {
-        binding.widget->setFont(ToQtFont(control.font));
-        binding.font = control.font;
-    }
 }
 
 void WidgetBinder::RenderContent(Binding& binding) {
     Control& control = *binding.control;
     QWidget* widget = binding.widget;
-    if (binding.font != control.font) {
-        widget->setFont(ToQtFont(control.font));
-        QPalette palette = widget->palette();
-        for (auto group : {QPalette::Active, QPalette::Inactive})
-            for (auto role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
-                palette.setColor(group, role, ToQt(control.font.colour));
-        widget->setPalette(palette);
-        binding.font = control.font;
-    }
     switch (control.kind) {
         case ControlKind::Button: static_cast<QPushButton*>(widget)->setText(ToQt(control.text)); break;
         case ControlKind::Label:
@@ -586,13 +582,6 @@ void WidgetBinder::RenderContent(Binding& binding) {
             const int frame =
                 control.kind == ControlKind::Panel && control.border ? QFrame::Panel | QFrame::Sunken : QFrame::NoFrame;
             if (label->frameStyle() != frame) label->setFrameStyle(frame);
-            if (control.kind == ControlKind::Panel && binding.background != control.colour) {
-                QPalette palette = label->palette();
-                palette.setColor(QPalette::Window, ToQt(control.colour));
-                label->setPalette(palette);
-                label->setAutoFillBackground(true);
-                binding.background = control.colour;
-            }
             break;
         }
         case ControlKind::Edit: {

@@ -73,6 +73,7 @@ private:
     QWidget* ChildHost(const Control& control) const;
     void ConnectUserEvents(Binding& binding);
     void RenderOne(Binding& binding);
+    void RenderLook(Binding& binding);
     void RenderWindow(Binding& binding);
     void RenderPage(Binding& binding);
     void RenderContent(Binding& binding);

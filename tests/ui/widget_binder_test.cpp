@@ -11,6 +11,8 @@
 #include <QListWidget>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
 
@@ -194,6 +196,45 @@ TEST_F(WidgetBinderTest, KeyPreviewSeesEachKeyOnceBeforeTheFocusedControl) {
     QTest::keyClick(field, Qt::Key_X);
     EXPECT_EQ(previewed, (std::vector<int>{'B', 18, 'X'}));
     EXPECT_EQ(typed, std::vector<int>{'x'});
+}
+
+TEST_F(WidgetBinderTest, AParentsNewFontLeavesChildrenWithTheirOwn) {
+    group.font = {"Tahoma", 12};
+    binder.Render();
+    EXPECT_EQ(Widget<QWidget>(group)->font().pointSize(), 12);
+    EXPECT_EQ(Widget<QWidget>(list)->font().pointSize(), 8);
+    EXPECT_EQ(Widget<QWidget>(cell)->font().pointSize(), 8);
+
+    cell.font.colour = colour::Red;
+    group.font.colour = colour::Blue;
+    binder.Render();
+    EXPECT_EQ(Widget<QWidget>(cell)->palette().color(QPalette::WindowText), QColor(Qt::red));
+    EXPECT_EQ(Widget<QWidget>(box)->palette().color(QPalette::WindowText), QColor(Qt::black));
+}
+
+// A page control: a page with pages under it, inside a window.
+TEST(WidgetBinderPages, TabsAreButtonsOfOneSizeWithListRowsOfTheirOwnHeight) {
+    Control window{"window", ControlKind::Page};
+    Control pages{"pages", ControlKind::Page, &window};
+    Control first{"first", ControlKind::Page, &pages};
+    Control second{"second", ControlKind::Page, &pages};
+    Control list{"list", ControlKind::ListBox, &second};
+    window.bounds = {0, 0, 300, 200};
+    pages.bounds = {0, 0, 300, 200};
+    first.text = u"A caption rather longer than its tab";
+    second.text = u"Two";
+    list.bounds = {0, 0, 100, 100};
+    list.items = {u"one", u"two", u"three"};
+    list.itemHeight = 13;
+    WidgetBinder binder{[](const std::function<void()>& handler) { handler(); }};
+    binder.Build(ControlTree(window));
+    binder.Render();
+
+    const QTabBar* bar = static_cast<QTabWidget*>(binder.WidgetOf(pages))->tabBar();
+    EXPECT_EQ(bar->tabRect(0), QRect(0, 0, 92, 44));
+    EXPECT_EQ(bar->tabRect(1), QRect(92, 0, 92, 44));
+    const auto* rows = static_cast<QListWidget*>(binder.WidgetOf(list));
+    for (int row = 0; row < rows->count(); ++row) EXPECT_EQ(rows->visualItemRect(rows->item(row)).height(), 13);
 }
 
 TEST(VirtualKeyOf, MapsTheKeysTheHandlersKnow) {
