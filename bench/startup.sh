@@ -1,8 +1,12 @@
 #!/usr/bin/env bash
-# Start-up benchmark: Quorvel against a bare Qt window of the same size, both offscreen, each timed from the
-# start of its process to its window's first paint (the benchmark builds quit there). Quorvel starts from a
-# ready program folder whose settings reopen a remembered base. Runs alternate between the two programs;
-# the figures are medians. Usage: bench/startup.sh [runs]   (default 15)
+# Start-up benchmark: Quorvel against a bare Qt window of the same size, both offscreen. The benchmark
+# builds of both quit once their window has painted for the first time. Two views of each run:
+# - the whole process, from its start to its end after that quit, as perf stat and GNU time see it;
+# - the process up to its first paint only, as it reports its own CPU time and peak memory at that moment.
+# They differ mostly by what each program does on its way out: the bare window, which never drew text,
+# reads the font configuration only then, when Qt releases it; Quorvel read it before its first paint.
+# Quorvel starts from a ready program folder whose settings reopen a remembered base. Runs alternate
+# between the two programs; the figures are medians. Usage: bench/startup.sh [runs]   (default 15)
 set -euo pipefail
 runs=${1:-15}
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -28,15 +32,19 @@ bare=$build/bench/bare_window
 
 export QT_QPA_PLATFORM=offscreen
 
-# One run: "cpu_ms wall_ms peak_kib". perf counts the program alone; GNU time reports the largest resident
-# set among its descendants, perf's own included, which is printed below so that it can be ruled out.
+# One run: "cpu_ms wall_ms peak_kib first_paint_cpu_ms first_paint_peak_kib". perf counts the program
+# alone; GNU time reports the largest resident set among its descendants, perf's own included, which is
+# printed below so that it can be ruled out.
 measure() {
-  local stat=$work/stat.csv mem=$work/mem.txt
-  timeout 60 /usr/bin/time -f %M -o "$mem" \
+  local stat=$work/stat.csv mem=$work/mem.txt first=$work/first.txt
+  rm -f "$first"
+  QRV_FIRST_PAINT_REPORT=$first timeout 60 /usr/bin/time -f %M -o "$mem" \
     perf stat -x, -o "$stat" -e task-clock,duration_time -- "$@" >/dev/null 2>"$work/stderr" ||
     { echo "failed: $*" >&2; cat "$work/stderr" >&2; exit 1; }
-  awk -F, -v mem="$(cat "$mem")" '$3 == "task-clock" { cpu = $1 } $3 == "duration_time" { wall = $1 / 1e6 }
-    END { printf "%.3f %.3f %d\n", cpu, wall, mem }' "$stat"
+  [[ -s $first ]] || { echo "no first paint reported: $*" >&2; exit 1; }
+  awk -F, -v mem="$(cat "$mem")" -v first="$(cat "$first")" \
+    '$3 == "task-clock" { cpu = $1 } $3 == "duration_time" { wall = $1 / 1e6 }
+    END { printf "%.3f %.3f %d %s\n", cpu, wall, mem, first }' "$stat"
 }
 
 median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
@@ -51,14 +59,15 @@ for ((i = 0; i < runs; i++)); do
 done
 
 column_median() { awk -v c="$2" '{ print $c }' "$1" | median; }
-read -r qc qw qm < <(for c in 1 2 3; do column_median "$work/quorvel.txt" $c; done | xargs)
-read -r bc bw bm < <(for c in 1 2 3; do column_median "$work/bare.txt" $c; done | xargs)
+read -r qc qw qm qfc qfm < <(for c in 1 2 3 4 5; do column_median "$work/quorvel.txt" $c; done | xargs)
+read -r bc bw bm bfc bfm < <(for c in 1 2 3 4 5; do column_median "$work/bare.txt" $c; done | xargs)
 tool=$(/usr/bin/time -f %M perf stat -x, -o /dev/null -e task-clock true 2>&1 >/dev/null | tail -1)
 
 echo "Start-up to the first paint, offscreen, medians of $runs alternating runs each"
-awk -v qc="$qc" -v qw="$qw" -v qm="$qm" -v bc="$bc" -v bw="$bw" -v bm="$bm" -v tool="$tool" 'BEGIN {
-  printf "%-16s %10s %10s %12s\n", "", "CPU ms", "wall ms", "peak MiB"
-  printf "%-16s %10.1f %10.1f %12.1f\n", "quorvel", qc, qw, qm / 1024
-  printf "%-16s %10.1f %10.1f %12.1f\n", "bare Qt window", bc, bw, bm / 1024
-  printf "%-16s %10.2f %10.2f %12.2f\n", "ratio", qc / bc, qw / bw, qm / bm
-  printf "(perf alone peaks at %.1f MiB)\n", tool / 1024 }'
+awk -v qc="$qc" -v qw="$qw" -v qm="$qm" -v bc="$bc" -v bw="$bw" -v bm="$bm" -v tool="$tool" \
+  -v qfc="$qfc" -v qfm="$qfm" -v bfc="$bfc" -v bfm="$bfm" 'BEGIN {
+  printf "%-16s %10s %10s %12s   %18s %16s\n", "", "CPU ms", "wall ms", "peak MiB", "to 1st paint: CPU", "peak MiB"
+  printf "%-16s %10.1f %10.1f %12.1f   %18.1f %16.1f\n", "quorvel", qc, qw, qm / 1024, qfc, qfm / 1024
+  printf "%-16s %10.1f %10.1f %12.1f   %18.1f %16.1f\n", "bare Qt window", bc, bw, bm / 1024, bfc, bfm / 1024
+  printf "%-16s %10.2f %10.2f %12.2f   %18.2f %16.2f\n", "ratio", qc / bc, qw / bw, qm / bm, qfc / bfc, qfm / bfm
+  printf "(whole processes on the left; perf alone peaks at %.1f MiB)\n", tool / 1024 }'
