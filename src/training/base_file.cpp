@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <filesystem>
 #include <system_error>
@@ -143,6 +144,8 @@ BaseFileProblem ProblemOfBaseBytes(std::string_view data) {
 
 namespace {
 
+constexpr size_t kReadChunk = 64 * 1024;
+
 class BaseFileDescriptor {
 public:
     explicit BaseFileDescriptor(const std::string& path)
@@ -160,23 +163,21 @@ public:
         return S_ISREG(info.st_mode);
     }
 
-    // Appends up to `most` bytes; false at the end of the file.
+    // Appends up to `most` bytes (at most one chunk); false at the end of the file. Read through a buffer
+    // rather than into a string grown by a whole chunk, which would fill it with zeros first.
     bool ReadMore(std::string& bytes, size_t most) {
-        const size_t old = bytes.size();
-        bytes.resize(old + most);
+        std::array<char, kReadChunk> chunk;
         ssize_t got = -1;
-        do got = ::read(fd_, bytes.data() + old, most);
+        do got = ::read(fd_, chunk.data(), std::min(most, chunk.size()));
         while (got < 0 && errno == EINTR);
-        bytes.resize(old + static_cast<size_t>(std::max<ssize_t>(got, 0)));
         if (got < 0) throw std::system_error(errno, std::generic_category());
+        bytes.append(chunk.data(), static_cast<size_t>(got));
         return got > 0;
     }
 
 private:
     int fd_;
 };
-
-constexpr size_t kReadChunk = 64 * 1024;
 
 }  // namespace
 

@@ -20,6 +20,9 @@ constexpr qreal kRadius = 3;
 }  // namespace
 
 ButtonTabBar::ButtonTabBar(QWidget* parent) : QTabBar(parent) {
+    // The buttons have one width and their captions are made to fit it: nothing to elide or scroll.
+    setElideMode(Qt::ElideNone);
+    setUsesScrollButtons(false);
     setAttribute(Qt::WA_Hover);
     setMouseTracking(true);
 }

@@ -21,6 +21,7 @@
 #include <QToolButton>
 
 #include "ui/button_tabs.h"
+#include "ui/lazy_combo_box.h"
 #include "ui/row_height_delegate.h"
 
 namespace qrv {
@@ -138,6 +139,18 @@ struct WidgetBinder::Binding {
     std::vector<std::u16string> items;
     std::vector<QLabel*> statusPanels;
     int activations = 0;
+    // What was last drawn of the state that only the program changes, so that redrawing an unchanged
+    // control converts and measures no text.
+    struct Placement {
+        Bounds bounds;
+        std::u16string text;
+        Font font;
+        TextAlign align;
+        bool operator==(const Placement&) const = default;
+    };
+    std::optional<std::u16string> caption;
+    std::optional<std::u16string> tip;
+    std::optional<Placement> placement;
 };
 
 WidgetBinder::WidgetBinder(EventRunner run) : run_(std::move(run)) {}
@@ -164,7 +177,7 @@ QWidget* WidgetBinder::BuildWidget(Control& control) {
     widget->setObjectName(QString::fromStdString(control.name));
     widget->installEventFilter(this);
     bindings_.push_back(
-        std::make_unique<Binding>(Binding{&control, widget, role, {}, {}, {}, {}, control.activations}));
+        std::make_unique<Binding>(Binding{&control, widget, role, {}, {}, {}, {}, control.activations, {}, {}, {}}));
     byControl_[&control] = bindings_.back().get();
     byWidget_[widget] = bindings_.back().get();
     RenderLook(*bindings_.back());
@@ -223,7 +236,7 @@ QWidget* WidgetBinder::CreateWidget(Control& control, Role role, QWidget* parent
                 run_([&control, direction] { control.SetPosition(control.UpDownPosition() + direction); });
             });
         case ControlKind::ComboBox: {
-            auto* combo = new QComboBox(parent);
+            auto* combo = new LazyComboBox(parent);
             combo->setEditable(false);
             return combo;
         }
@@ -505,8 +518,12 @@ void WidgetBinder::RenderOne(Binding& binding) {
     RenderGeometry(binding);
     widget->setEnabled(control.enabled);
     if (widget->isHidden() == control.visible) widget->setVisible(control.visible);
-    const QString tip = control.showHint ? ToQt(control.hint) : QString();
-    if (widget->toolTip() != tip) widget->setToolTip(tip);
+    static const std::u16string kNoTip;
+    const std::u16string& tip = control.showHint ? control.hint : kNoTip;
+    if (binding.tip != tip) {
+        widget->setToolTip(ToQt(tip));
+        binding.tip = tip;
+    }
     if (TakesFocus(control.kind)) {
         const Qt::FocusPolicy policy = control.tabStop ? Qt::StrongFocus : Qt::ClickFocus;
         if (widget->focusPolicy() != policy) widget->setFocusPolicy(policy);
@@ -572,12 +589,14 @@ void WidgetBinder::RenderContent(Binding& binding) {
     Control& control = *binding.control;
     QWidget* widget = binding.widget;
     switch (control.kind) {
-        case ControlKind::Button: static_cast<QPushButton*>(widget)->setText(ToQt(control.text)); break;
+        case ControlKind::Button:
+            if (CaptionChanged(binding)) static_cast<QPushButton*>(widget)->setText(ToQt(control.text));
+            break;
         case ControlKind::Label:
         case ControlKind::LinkLabel:
         case ControlKind::Panel: {
             auto* label = static_cast<QLabel*>(widget);
-            label->setText(CaptionText(control.text));
+            if (CaptionChanged(binding)) label->setText(CaptionText(control.text));
             label->setAlignment(AlignmentOf(control));
             const int frame =
                 control.kind == ControlKind::Panel && control.border ? QFrame::Panel | QFrame::Sunken : QFrame::NoFrame;
@@ -592,16 +611,24 @@ void WidgetBinder::RenderContent(Binding& binding) {
         }
         case ControlKind::CheckBox: {
             auto* box = static_cast<QCheckBox*>(widget);
-            box->setText(ToQt(control.text));
+            if (CaptionChanged(binding)) box->setText(ToQt(control.text));
             if (box->isChecked() != control.checked) box->setChecked(control.checked);
             break;
         }
-        case ControlKind::GroupBox: static_cast<QGroupBox*>(widget)->setTitle(ToQt(control.text)); break;
+        case ControlKind::GroupBox:
+            if (CaptionChanged(binding)) static_cast<QGroupBox*>(widget)->setTitle(ToQt(control.text));
+            break;
         case ControlKind::ComboBox:
         case ControlKind::ListBox: RenderItems(binding); break;
         case ControlKind::StatusBar: RenderStatusPanels(binding); break;
         default: break;
     }
+}
+
+bool WidgetBinder::CaptionChanged(Binding& binding) {
+    if (binding.caption == binding.control->text) return false;
+    binding.caption = binding.control->text;
+    return true;
 }
 
 void WidgetBinder::RenderItems(Binding& binding) {
@@ -654,6 +681,10 @@ void WidgetBinder::RenderStatusPanels(Binding& binding) {
 
 void WidgetBinder::RenderGeometry(Binding& binding) {
     Control& control = *binding.control;
+    Binding::Placement placement{control.bounds, IsLabel(control.kind) ? control.text : std::u16string(), control.font,
+                                 control.align};
+    if (binding.placement == placement) return;
+    binding.placement = std::move(placement);
     QWidget* widget = binding.widget;
     QRect place(control.bounds.left, control.bounds.top, control.bounds.width, control.bounds.height);
     // Labels grow to their text, as the forms' auto-sized labels do; a centred one keeps its centre.

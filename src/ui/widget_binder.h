@@ -80,6 +80,7 @@ private:
     void RenderGeometry(Binding& binding);
     void RenderStatusPanels(Binding& binding);
     void RenderItems(Binding& binding);
+    bool CaptionChanged(Binding& binding);
     void FitScrollContents(Binding& binding);
     void Click(Control& control);
     void PopUpMenu(const Control& control, const MenuItem& item, const std::function<void()>& handler, QPoint point);
