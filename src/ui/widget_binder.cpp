@@ -175,7 +175,8 @@ QWidget* WidgetBinder::BuildWidget(Control& control) {
     const Role role = RoleOf(control);
     QWidget* widget = CreateWidget(control, role, control.parent ? ChildHost(*control.parent) : nullptr);
     widget->setObjectName(QString::fromStdString(control.name));
-    widget->installEventFilter(this);
+    // Only windows (closing) and link labels (clicks) are watched from the start; key handlers add theirs.
+    if (role == Role::Window || control.kind == ControlKind::LinkLabel) widget->installEventFilter(this);
     bindings_.push_back(
         std::make_unique<Binding>(Binding{&control, widget, role, {}, {}, {}, {}, control.activations, {}, {}, {}}));
     byControl_[&control] = bindings_.back().get();
@@ -350,10 +351,12 @@ void WidgetBinder::OnClick(Control& control, std::function<void()> handler) {
 
 void WidgetBinder::OnKeyPress(Control& edit, std::function<bool(char16_t)> handler) {
     keyPressHandlers_[&edit] = std::move(handler);
+    if (QWidget* widget = WidgetOf(edit)) widget->installEventFilter(this);
 }
 
 void WidgetBinder::OnKeyDown(Control& control, std::function<void(int)> handler) {
     keyDownHandlers_[&control] = std::move(handler);
+    if (QWidget* widget = WidgetOf(control)) widget->installEventFilter(this);
 }
 
 void WidgetBinder::OnKeyPreview(Control& window, std::function<bool(int)> handler) {

@@ -22,7 +22,7 @@ using EventRunner = std::function<void(const std::function<void()>&)>;
 
 // Builds one widget per model control and copies the model into the widgets. User events reach the model
 // only through the runner: plain state (checked, item index, edit text, up-down position) is written
-// here, and handlers registered with the On... calls run after it.
+// here, and handlers registered with the On... calls (made after Build) run after it.
 class WidgetBinder : public QObject {
 public:
     explicit WidgetBinder(EventRunner run);
