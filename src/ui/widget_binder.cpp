@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
@@ -98,6 +99,14 @@ Qt::Alignment AlignmentOf(const Control& control) {
         return (centred ? Qt::AlignHCenter : Qt::AlignLeft) |
                (control.kind == ControlKind::LinkLabel ? Qt::AlignVCenter : Qt::AlignTop);
     return (centred ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter;
+}
+
+// What QLabel::sizeHint gives for the program's plain, unframed, unwrapped labels, in one measurement
+// of the text where QLabel makes three.
+QSize TextSizeOf(const QLabel& label) {
+    const int flags = static_cast<int>(QStyle::visualAlignment(label.layoutDirection(), label.alignment())) &
+                      ~(Qt::AlignVCenter | Qt::AlignHCenter);
+    return label.fontMetrics().boundingRect(0, 0, 2000, 2000, flags, label.text()).size();
 }
 
 void CentreOnScreen(QWidget& window) {
@@ -692,7 +701,7 @@ void WidgetBinder::RenderGeometry(Binding& binding) {
     QRect place(control.bounds.left, control.bounds.top, control.bounds.width, control.bounds.height);
     // Labels grow to their text, as the forms' auto-sized labels do; a centred one keeps its centre.
     if (IsLabel(control.kind)) {
-        const QSize wanted = widget->sizeHint();
+        const QSize wanted = TextSizeOf(*static_cast<QLabel*>(widget));
         if (wanted.width() > place.width()) {
             if (control.align == TextAlign::Centre) place.moveLeft(place.left() - (wanted.width() - place.width()) / 2);
             place.setWidth(wanted.width());

@@ -114,8 +114,17 @@ TEST_F(WidgetBinderTest, FontsMapToTheirSubstitutesAndColourOnlyEnabledText) {
 TEST_F(WidgetBinderTest, LabelsGrowToTheirTextAroundTheirAlignment) {
     auto* label = Widget<QLabel>(link);
     EXPECT_GT(label->width(), 40);
+    EXPECT_EQ(label->width(), label->sizeHint().width());
     EXPECT_NEAR(label->geometry().center().x(), QRect(100, 4, 40, 20).center().x(), 1);
-    EXPECT_EQ(Widget<QLabel>(about)->text(), "line 1\nline 2\nline 3\nline 4\nline 5\nline 6");
+    auto* lines = Widget<QLabel>(about);
+    EXPECT_EQ(lines->text(), "line 1\nline 2\nline 3\nline 4\nline 5\nline 6");
+    EXPECT_EQ(lines->height(), lines->sizeHint().height());
+
+    about.font = {"Tahoma", 14, colour::Black, true};
+    about.text = u"one wide line of text\rand a second";
+    about.bounds = {0, 0, 10, 10};
+    binder.Render();
+    EXPECT_EQ(lines->size(), lines->sizeHint());
 }
 
 TEST_F(WidgetBinderTest, ScrollBoxScrollsItsContentsVerticallyOnly) {
