@@ -514,6 +514,10 @@ void WidgetBinder::Render() {
         const int index = page.current();
         if (tabs && tabs->currentIndex() != index && index >= 0 && index < tabs->count()) tabs->setCurrentIndex(index);
     }
+    // Windows come up last, with every child in its place: a child shown before it has a place is first
+    // sized to its own liking, which measures its text for nothing.
+    for (auto& binding : bindings_)
+        if (binding->role == Role::Window) ShowOrHideWindow(*binding);
     rendering_ = wasRendering;
 }
 
@@ -572,6 +576,11 @@ void WidgetBinder::RenderWindow(Binding& binding) {
     if (control.bounds.width > 0 && control.bounds.height > 0 &&
         window.size() != QSize(control.bounds.width, control.bounds.height))
         window.setFixedSize(control.bounds.width, control.bounds.height);
+}
+
+void WidgetBinder::ShowOrHideWindow(Binding& binding) {
+    const Control& control = *binding.control;
+    QWidget& window = *binding.widget;
     const bool activationAsked = binding.activations != control.activations;
     binding.activations = control.activations;
     if (control.visible && !window.isVisible()) {

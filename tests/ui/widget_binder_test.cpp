@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QResizeEvent>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTabBar>
@@ -244,6 +245,30 @@ TEST(WidgetBinderPages, TabsAreButtonsOfOneSizeWithListRowsOfTheirOwnHeight) {
     EXPECT_EQ(bar->tabRect(1), QRect(92, 0, 92, 44));
     const auto* rows = static_cast<QListWidget*>(binder.WidgetOf(list));
     for (int row = 0; row < rows->count(); ++row) EXPECT_EQ(rows->visualItemRect(rows->item(row)).height(), 13);
+}
+
+// Sizes a widget takes, one entry per resize event.
+class ResizeRecorder : public QObject {
+public:
+    std::vector<QSize> sizes;
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Resize) sizes.push_back(static_cast<QResizeEvent*>(event)->size());
+        return false;
+    }
+};
+
+TEST(WidgetBinderWindows, AWindowComesUpWithItsChildrenAlreadyInPlace) {
+    Control window{"window", ControlKind::Page};
+    Control button{"button", ControlKind::Button, &window};
+    window.bounds = {0, 0, 200, 100};
+    button.bounds = {10, 10, 40, 21};
+    button.text = u"A caption wider than its button";
+    WidgetBinder binder{[](const std::function<void()>& handler) { handler(); }};
+    binder.Build(ControlTree(window));
+    ResizeRecorder recorder;
+    binder.WidgetOf(button)->installEventFilter(&recorder);
+    binder.Render();
+    EXPECT_EQ(recorder.sizes, std::vector<QSize>{QSize(40, 21)});
 }
 
 TEST(VirtualKeyOf, MapsTheKeysTheHandlersKnow) {
