@@ -555,15 +555,17 @@ void WidgetBinder::RenderLook(Binding& binding) {
     const bool ownTextColour = binding.role == Role::Plain || binding.role == Role::PageControl;
     const bool fontChanged = binding.font != control.font;
     const bool backgroundChanged = filled && binding.background != control.colour;
-    if (!fontChanged && !backgroundChanged) return;
+    const bool textColourChanged = fontChanged && ownTextColour;
     if (fontChanged) widget.setFont(ToQtFont(control.font));
-    QPalette palette = widget.palette();
-    if (fontChanged && ownTextColour)
-        for (auto group : {QPalette::Active, QPalette::Inactive})
-            for (auto role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
-                palette.setColor(group, role, ToQt(control.font.colour));
-    if (backgroundChanged) palette.setColor(QPalette::Window, ToQt(control.colour));
-    if ((fontChanged && ownTextColour) || backgroundChanged) widget.setPalette(palette);
+    if (textColourChanged || backgroundChanged) {
+        QPalette palette = widget.palette();
+        if (textColourChanged)
+            for (auto group : {QPalette::Active, QPalette::Inactive})
+                for (auto role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
+                    palette.setColor(group, role, ToQt(control.font.colour));
+        if (backgroundChanged) palette.setColor(QPalette::Window, ToQt(control.colour));
+        widget.setPalette(palette);
+    }
     if (backgroundChanged && binding.role != Role::Window) widget.setAutoFillBackground(true);
     binding.font = control.font;
     if (filled) binding.background = control.colour;
