@@ -14,7 +14,7 @@
 #include "platform/file_version.h"
 #include "platform/ini_file.h"
 #include "platform/shell.h"
-#include "plugins/plugin_host.h"
+#include "plugin_host/plugin_host.h"
 #include "training/base_file.h"
 #include "training/notice_codes.h"
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "plugins/ole_string.h"
+#include "plugin_host/ole_string.h"
 #include "scripted_libraries.h"
 #include "support/trainer_fixture.h"
 #include "u_module_msg.h"

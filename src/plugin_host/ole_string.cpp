@@ -1,4 +1,4 @@
-#include "plugins/ole_string.h"
+#include "plugin_host/ole_string.h"
 
 #include <new>
 

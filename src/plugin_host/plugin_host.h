@@ -10,9 +10,9 @@
 
 #include "platform/ini_file.h"
 #include "platform/shared_library.h"
-#include "plugins/host_records.h"
-#include "plugins/host_services.h"
-#include "plugins/test_module_host.h"
+#include "plugin_host/host_records.h"
+#include "plugin_host/host_services.h"
+#include "plugin_host/test_module_host.h"
 #include "u_plug_info.h"
 
 namespace qrv {

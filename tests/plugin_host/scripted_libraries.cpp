@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <stdexcept>
 
-#include "plugins/ole_string.h"
+#include "plugin_host/ole_string.h"
 
 namespace qrv::test {
 

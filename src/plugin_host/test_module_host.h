@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "platform/shared_library.h"
-#include "plugins/host_services.h"
+#include "plugin_host/host_services.h"
 #include "u_module_intf.h"
 
 namespace qrv {

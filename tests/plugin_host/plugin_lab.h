@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/ini_file.h"
-#include "plugins/plugin_host.h"
+#include "plugin_host/plugin_host.h"
 #include "scripted_libraries.h"
 
 namespace qrv::test {

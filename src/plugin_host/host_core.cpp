@@ -1,6 +1,6 @@
-#include "plugins/host_core.h"
+#include "plugin_host/host_core.h"
 
-#include "plugins/plugin_host.h"
+#include "plugin_host/plugin_host.h"
 
 namespace qrv {
 

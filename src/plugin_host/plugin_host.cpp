@@ -1,12 +1,12 @@
-#include "plugins/plugin_host.h"
+#include "plugin_host/plugin_host.h"
 
 #include <algorithm>
 #include <exception>
 
 #include "platform/folder_search.h"
 #include "platform/text.h"
-#include "plugins/host_core.h"
-#include "plugins/ole_string.h"
+#include "plugin_host/host_core.h"
+#include "plugin_host/ole_string.h"
 #include "u_plug_msg.h"
 
 namespace qrv {

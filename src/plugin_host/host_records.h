@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "plugins/host_services.h"
+#include "plugin_host/host_services.h"
 #include "u_plug_info.h"
 
 namespace qrv {

@@ -1,6 +1,6 @@
-#include "plugins/host_records.h"
+#include "plugin_host/host_records.h"
 
-#include "plugins/ole_string.h"
+#include "plugin_host/ole_string.h"
 
 namespace qrv {
 

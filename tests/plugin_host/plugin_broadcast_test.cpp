@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "plugin_lab.h"
-#include "plugins/ole_string.h"
+#include "plugin_host/ole_string.h"
 #include "u_module_msg.h"
 #include "u_plug_msg.h"
 

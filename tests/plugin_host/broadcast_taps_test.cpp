@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "plugins/plugin_host.h"
+#include "plugin_host/plugin_host.h"
 #include "u_plug_msg.h"
 
 namespace qrv {

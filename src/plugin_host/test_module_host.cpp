@@ -1,6 +1,6 @@
-#include "plugins/test_module_host.h"
+#include "plugin_host/test_module_host.h"
 
-#include "plugins/ole_string.h"
+#include "plugin_host/ole_string.h"
 
 namespace qrv {
 
