@@ -8,7 +8,7 @@ static uint32_t references;
 static TPlugInfo info;
 
 static void Say(const QRV_OLECHAR* text, uint32_t length, int32_t color) {
-    TSvcTextInfo notice = {SysAllocStringLen(text, length), color, 1};
+    TSvcTextInfo notice = {SysAllocStringLen(text, length), color, QRV_STYLE_BOLD};
     host->lpVtbl->SetServiceText(host, &notice);
     SysFreeString(notice.Text); /* the host took a copy */
 }
@@ -41,13 +41,13 @@ static TPlugInfo* QRV_STDCALL GetPluginInfo(IQRVPlugin* self) {
 
 static void QRV_STDCALL HandleMessage(IQRVPlugin* self, int32_t code) {
     (void)self;
-    if (code == PM_PLUGIN_START) Say(u"Hello!", 6, 3);
+    if (code == PM_PLUGIN_START) Say(u"Hello!", 6, QRV_COLOR_GREEN);
 }
 
 /* The record and its strings are the host's, valid during this call only. */
 static void QRV_STDCALL HandleTrInfo(IQRVPlugin* self, const TTrInfo* entry) {
     (void)self;
-    if (entry->Answer && entry->AnswerRight != 1) Say(entry->Word, SysStringLen(entry->Word), 2);
+    if (entry->Answer && entry->AnswerRight != 1) Say(entry->Word, SysStringLen(entry->Word), QRV_COLOR_RED);
 }
 
 static void QRV_STDCALL ShowOptions(IQRVPlugin* self) {

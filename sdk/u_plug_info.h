@@ -1,13 +1,50 @@
 /*
  * Quorvel plug-in SDK: the records and interfaces that cross the boundary between the program and a
- * plug-in library. C11 and C++.
+ * plug-in library. C11 and C++. These headers are the whole contract; nothing else of the program is
+ * needed to write a plug-in.
  *
- * Threading: the program has one user-interface thread. Every call in either direction happens on it,
- * and any call may be re-entered: a plug-in may call the host from inside a notification, and the host
- * may then notify the plug-in again before that first call returns.
+ * A plug-in is a shared library Plugins/<name>.so in the program folder that exports LoadPlugin
+ * (declared below). The program runs one user-interface thread, and every call in either direction
+ * happens on it, synchronously.
+ *
+ * Life of a plug-in, in order:
+ *  1. Start-up loads every library of Plugins/ once, in file-name order ignoring ASCII case, and calls each
+ *     library's LoadPlugin once, then GetPluginInfo. A plug-in that needs a newer SDK than
+ *     QRV_SDK_VERSION_MAJOR.QRV_SDK_VERSION_MINOR is refused with a message and released at once.
+ *  2. The Plug-ins page lists every accepted plug-in with its on/off state, which the program keeps in
+ *     settings.ini under the library's file name; a new plug-in starts switched off.
+ *  3. A plug-in stored as on gets PM_PLUGIN_START right after its own loading; the user's switch-on
+ *     button sends it later. Start-up ends with PM_OPTIONS_CHANGED.
+ *  4. Only switched-on plug-ins hear notifications, entry states (HandleTrInfo) and training options
+ *     (HandleTrOptions), in the order of their files, each broadcast running to its end even when a
+ *     plug-in starts another one from inside it.
+ *  5. PM_PLUGIN_STOP comes when the main window closes, when the user switches a plug-in off (to the
+ *     plug-ins still on: the one switched off hears nothing more), and on HC_PLUGINS_OFF.
+ *  6. Closing ends the program at once: after the PM_PLUGIN_STOP of closing nothing more reaches any
+ *     plug-in, and the host's reference may never be released. Keep nothing unsaved past that message.
+ *     The library is never unloaded while the program runs.
+ *
+ * Re-entry: a plug-in may call the host from inside any notification, and the host may then call the
+ * plug-in again before that first call returns.
+ *
+ * Nothing may leave a plug-in but its return: no C++ exception (the host is called from C frames and
+ * calls into them), no longjmp across the boundary, no signal. A plug-in that dies in a call (a
+ * segmentation fault, abort(), a bus error, an illegal instruction, a division fault) ends the program;
+ * the host notes which plug-in it was calling and switches that one off at the next start, with a
+ * message to the user.
+ *
+ * References: IQRVPlugin and IQRVCore are counted (AddRef/Release, COM style). LoadPlugin hands the host
+ * one counted reference to the plug-in, which the host keeps until the program ends (or releases at once
+ * when it refuses the plug-in). The host reference passed to LoadPlugin is borrowed: AddRef it to keep
+ * it, Release it when done; the host object frees itself with its last reference.
  *
  * Strings: every text is a QRV_BSTR, an OLE string laid out as one malloc block (see below). A null
- * QRV_BSTR is the empty string. Each field says who owns its string and for how long.
+ * QRV_BSTR is the empty string. Records handed to the plug-in (TTrInfo, TTrOptions as sent, TBases) are
+ * the host's: read or copy their strings during the call, never free or change them. What the plug-in
+ * hands to the host (TSvcTextInfo, TTrOptions to apply) stays the plug-in's: the host copies it during
+ * the call. A string the host stores into the plug-in's variable (GetLanguage, GetPluginsPath) belongs to
+ * the plug-in, which frees it with SysFreeString; the host frees what the variable held before. Each
+ * field below says who owns its string and for how long.
  */
 #ifndef QRV_U_PLUG_INFO_H
 #define QRV_U_PLUG_INFO_H
@@ -22,7 +59,10 @@
 #endif
 
 /* The SDK version the host implements. A plug-in states the lowest version it needs in
- * TPlugInfo.SdkMajor / SdkMinor; the host accepts it when 10 * SdkMajor + SdkMinor <= 11. */
+ * TPlugInfo.SdkMajor / SdkMinor; the host accepts it when SdkMajor + SdkMinor / 10 is at most
+ * QRV_SDK_VERSION_MAJOR + QRV_SDK_VERSION_MINOR / 10, counted exactly, so a minor part of 10 or more
+ * counts in tenths (with the host at 1.1, 0.11 is accepted and 1.10 refused). Set them to these macros
+ * to need exactly the version you build against. */
 #define QRV_SDK_VERSION_MAJOR 1
 #define QRV_SDK_VERSION_MINOR 1
 
@@ -68,10 +108,12 @@ typedef struct QRV_GUID {
 } QRV_GUID;
 
 /* Initialisers: IUnknown's identifier, and the all-zero identifier both interfaces carry. */
+/* clang-format off */
 #define QRV_IID_IUNKNOWN_INIT {0x00000000u, 0x0000u, 0x0000u, {0xC0, 0, 0, 0, 0, 0, 0, 0x46}}
 #define QRV_IID_QRV_INIT {0x00000000u, 0x0000u, 0x0000u, {0, 0, 0, 0, 0, 0, 0, 0}}
+/* clang-format on */
 
-static inline int qrv_IsEqualGUID(const QRV_GUID *a, const QRV_GUID *b) {
+static inline int qrv_IsEqualGUID(const QRV_GUID* a, const QRV_GUID* b) {
     return memcmp(a, b, sizeof(QRV_GUID)) == 0;
 }
 
@@ -81,14 +123,14 @@ static inline int qrv_IsEqualGUID(const QRV_GUID *a, const QRV_GUID *b) {
  * the same C library, so either side may free what the other allocated. */
 
 typedef char16_t QRV_OLECHAR; /* the builtin type in C++, <uchar.h>'s in C: 16 bits either way */
-typedef QRV_OLECHAR *QRV_BSTR;
+typedef QRV_OLECHAR* QRV_BSTR;
 
 /* A new string of `length` code units copied from `text` (zeros when `text` is null); null when the
  * memory is not there or the length does not fit the 32-bit byte count. */
-static inline QRV_BSTR qrv_SysAllocStringLen(const QRV_OLECHAR *text, uint32_t length) {
+static inline QRV_BSTR qrv_SysAllocStringLen(const QRV_OLECHAR* text, uint32_t length) {
     if (length > (UINT32_MAX - 6u) / 2u) return NULL;
     const uint32_t bytes = length * 2u;
-    unsigned char *block = (unsigned char *)malloc((size_t)bytes + 6u);
+    unsigned char* block = (unsigned char*)malloc((size_t)bytes + 6u);
     if (!block) return NULL;
     memcpy(block, &bytes, 4);
     if (text)
@@ -96,11 +138,11 @@ static inline QRV_BSTR qrv_SysAllocStringLen(const QRV_OLECHAR *text, uint32_t l
     else
         memset(block + 4, 0, bytes);
     memset(block + 4 + bytes, 0, 2);
-    return (QRV_BSTR)(void *)(block + 4);
+    return (QRV_BSTR)(void*)(block + 4);
 }
 
 /* A copy of a NUL-terminated text; null for a null text. */
-static inline QRV_BSTR qrv_SysAllocString(const QRV_OLECHAR *text) {
+static inline QRV_BSTR qrv_SysAllocString(const QRV_OLECHAR* text) {
     if (!text) return NULL;
     uint32_t length = 0;
     while (text[length]) ++length;
@@ -108,13 +150,13 @@ static inline QRV_BSTR qrv_SysAllocString(const QRV_OLECHAR *text) {
 }
 
 static inline void qrv_SysFreeString(QRV_BSTR text) {
-    if (text) free((unsigned char *)(void *)text - 4);
+    if (text) free((unsigned char*)(void*)text - 4);
 }
 
 /* Length in code units; 0 for a null string. */
-static inline uint32_t qrv_SysStringLen(const QRV_OLECHAR *text) {
+static inline uint32_t qrv_SysStringLen(const QRV_OLECHAR* text) {
     uint32_t bytes = 0;
-    if (text) memcpy(&bytes, (const unsigned char *)(const void *)text - 4, 4);
+    if (text) memcpy(&bytes, (const unsigned char*)(const void*)text - 4, 4);
     return bytes / 2u;
 }
 
@@ -133,19 +175,19 @@ static inline uint32_t qrv_SysStringLen(const QRV_OLECHAR *text) {
 /* The state of one training entry. Host-owned: valid during HandleTrInfo only. Its strings belong to the
  * host; read or copy them, never free or change them. */
 typedef struct TTrInfo {
-    QRV_BSTR BaseName;    /*  0 file name of the open base, without its folder */
-    QRV_BSTR BasePath;    /*  4 full path of the open base */
-    QRV_BSTR Word;        /*  8 the reported entry's word */
-    QRV_BSTR Translation; /* 12 the reported entry's expected translation */
-    uint8_t Active;       /* 16 1 while a training is in progress */
-    uint8_t Reserved1[3]; /* 17 always 0 */
-    QRV_BSTR Answer;      /* 20 the answer last stored for the reported entry during this run */
-    uint8_t AnswerRight;  /* 24 1 when Answer equals Translation exactly (case counts) */
-    uint8_t Reserved2[3]; /* 25 always 0 */
-    QRV_BSTR Clock;       /* 28 training clock as shown, "h:m:s" without leading zeros */
-    int32_t Position;     /* 32 the training's position counter */
-    int32_t EntryCount;   /* 36 entries in the base */
-    int32_t EntryIndex;   /* 40 number of the reported entry in the base */
+    QRV_BSTR BaseName;        /*  0 file name of the open base, without its folder */
+    QRV_BSTR BasePath;        /*  4 full path of the open base */
+    QRV_BSTR Word;            /*  8 the reported entry's word */
+    QRV_BSTR Translation;     /* 12 the reported entry's expected translation */
+    uint8_t Active;           /* 16 1 while a training is in progress */
+    uint8_t Reserved1[3];     /* 17 always 0 */
+    QRV_BSTR Answer;          /* 20 the answer last stored for the reported entry during this run */
+    uint8_t AnswerRight;      /* 24 1 when Answer equals Translation exactly (case counts) */
+    uint8_t Reserved2[3];     /* 25 always 0 */
+    QRV_BSTR Clock;           /* 28 training clock as shown, "h:m:s" without leading zeros */
+    int32_t Position;         /* 32 the training's position counter */
+    int32_t EntryCount;       /* 36 entries in the base */
+    int32_t EntryIndex;       /* 40 number of the reported entry in the base */
     int32_t CorrectWords;     /* 44 session counters */
     int32_t IncorrectWords;   /* 48 */
     int32_t CorrectLetters;   /* 52 */
@@ -169,9 +211,21 @@ typedef struct TTrOptions {
 /* A text for the service bar. The record and its Text stay the caller's; the host copies them. */
 typedef struct TSvcTextInfo {
     QRV_BSTR Text; /* 0 the text; empty shows nothing */
-    int32_t Color; /* 4 0 black, 1 blue, 2 red, 3 green; other codes keep the colour */
-    int32_t Style; /* 8 0 regular, 1 bold, 2 italic, 3 underlined; other codes keep the style */
+    int32_t Color; /* 4 a QRV_COLOR_ code; any other keeps the bar's colour */
+    int32_t Style; /* 8 a QRV_STYLE_ code; any other keeps the bar's style */
 } TSvcTextInfo;    /* 12 bytes */
+
+/* Colour codes of TSvcTextInfo.Color; the program's own notices use blue, red and green. */
+#define QRV_COLOR_BLACK ((int32_t)0)
+#define QRV_COLOR_BLUE ((int32_t)1)
+#define QRV_COLOR_RED ((int32_t)2)
+#define QRV_COLOR_GREEN ((int32_t)3)
+
+/* Style codes of TSvcTextInfo.Style. */
+#define QRV_STYLE_REGULAR ((int32_t)0)
+#define QRV_STYLE_BOLD ((int32_t)1)
+#define QRV_STYLE_ITALIC ((int32_t)2)
+#define QRV_STYLE_UNDERLINE ((int32_t)3)
 
 /* File names (without folders) of the five recent bases. Host-owned, returned by GetBases: valid until
  * the caller calls GetBases again; never free its strings. */
@@ -208,59 +262,63 @@ typedef struct IQRVPlugin IQRVPlugin;
 typedef struct IQRVCoreVtbl {
     /* 0: IUnknown's identifier or the all-zero one: the host object, one reference added; any other:
      * QRV_E_NOINTERFACE and a null result. */
-    QRV_HRESULT(QRV_STDCALL *QueryInterface)(IQRVCore *self, const QRV_GUID *iid, void **object);
-    uint32_t(QRV_STDCALL *AddRef)(IQRVCore *self);  /* 1 */
-    uint32_t(QRV_STDCALL *Release)(IQRVCore *self); /* 2: the host object frees itself with its last */
+    QRV_HRESULT(QRV_STDCALL* QueryInterface)(IQRVCore* self, const QRV_GUID* iid, void** object);
+    uint32_t(QRV_STDCALL* AddRef)(IQRVCore* self);  /* 1 */
+    uint32_t(QRV_STDCALL* Release)(IQRVCore* self); /* 2: the host object frees itself with its last */
     /* 3: stores the name of the language in use into *value (freeing what *value held); leaves *value
      * alone while no language is loaded. The variable comes FIRST, the reference second. The caller
      * owns the result and frees it with SysFreeString. */
-    void(QRV_STDCALL *GetLanguage)(QRV_BSTR *value, IQRVCore *self);
+    void(QRV_STDCALL* GetLanguage)(QRV_BSTR* value, IQRVCore* self);
     /* 4: stores the plug-ins folder, ending in "/", into *value (freeing what *value held). The variable
      * comes FIRST. The caller owns the result and frees it with SysFreeString. */
-    void(QRV_STDCALL *GetPluginsPath)(QRV_BSTR *value, IQRVCore *self);
+    void(QRV_STDCALL* GetPluginsPath)(QRV_BSTR* value, IQRVCore* self);
     /* 5: carries out a command code (u_plug_msg.h); unknown codes do nothing. */
-    void(QRV_STDCALL *DoCommand)(IQRVCore *self, int32_t command);
+    void(QRV_STDCALL* DoCommand)(IQRVCore* self, int32_t command);
     /* 6: shows the text in the service bar for 8 seconds; 0 when the text is empty, else 1. */
-    uint8_t(QRV_STDCALL *SetServiceText)(IQRVCore *self, const TSvcTextInfo *text);
+    uint8_t(QRV_STDCALL* SetServiceText)(IQRVCore* self, const TSvcTextInfo* text);
     /* 7: applies the options as TTrOptions describes; always 1. */
-    uint8_t(QRV_STDCALL *SetTrOptions)(IQRVCore *self, const TTrOptions *options);
+    uint8_t(QRV_STDCALL* SetTrOptions)(IQRVCore* self, const TTrOptions* options);
     /* 8: a low byte of 1 stops the training clock and disables the answer field and the training
      * buttons; any other value enables them again. */
-    void(QRV_STDCALL *LockTraining)(IQRVCore *self, uint32_t lock);
+    void(QRV_STDCALL* LockTraining)(IQRVCore* self, uint32_t lock);
     /* 9: refreshes and returns the host's TBases (host-owned, see TBases). */
-    TBases *(QRV_STDCALL *GetBases)(IQRVCore *self);
+    TBases*(QRV_STDCALL* GetBases)(IQRVCore* self);
 } IQRVCoreVtbl;
 
 struct IQRVCore {
-    const IQRVCoreVtbl *lpVtbl;
+    const IQRVCoreVtbl* lpVtbl;
 };
 
 /* The plug-in interface, implemented by every plug-in. */
 typedef struct IQRVPluginVtbl {
-    QRV_HRESULT(QRV_STDCALL *QueryInterface)(IQRVPlugin *self, const QRV_GUID *iid, void **object); /* 0 */
-    uint32_t(QRV_STDCALL *AddRef)(IQRVPlugin *self);                                                /* 1 */
-    uint32_t(QRV_STDCALL *Release)(IQRVPlugin *self);                                               /* 2 */
+    QRV_HRESULT(QRV_STDCALL* QueryInterface)(IQRVPlugin* self, const QRV_GUID* iid, void** object); /* 0 */
+    uint32_t(QRV_STDCALL* AddRef)(IQRVPlugin* self);                                                /* 1 */
+    uint32_t(QRV_STDCALL* Release)(IQRVPlugin* self);                                               /* 2 */
     /* 3: the plug-in's description (see TPlugInfo). Called at loading for the version check and each
      * time the user selects the plug-in. */
-    TPlugInfo *(QRV_STDCALL *GetPluginInfo)(IQRVPlugin *self);
+    TPlugInfo*(QRV_STDCALL* GetPluginInfo)(IQRVPlugin* self);
     /* 4: a notification code (u_plug_msg.h), sent to switched-on plug-ins only. */
-    void(QRV_STDCALL *HandleMessage)(IQRVPlugin *self, int32_t code);
+    void(QRV_STDCALL* HandleMessage)(IQRVPlugin* self, int32_t code);
     /* 5: the entry state, after a base was opened, after each checked answer, after HC_NEXT_ENTRY. */
-    void(QRV_STDCALL *HandleTrInfo)(IQRVPlugin *self, const TTrInfo *info);
+    void(QRV_STDCALL* HandleTrInfo)(IQRVPlugin* self, const TTrInfo* info);
     /* 6: the user pressed the options button; the plug-in shows its own settings. */
-    void(QRV_STDCALL *ShowOptions)(IQRVPlugin *self);
+    void(QRV_STDCALL* ShowOptions)(IQRVPlugin* self);
     /* 7: the training options, each time the settings are applied. */
-    void(QRV_STDCALL *HandleTrOptions)(IQRVPlugin *self, const TTrOptions *options);
+    void(QRV_STDCALL* HandleTrOptions)(IQRVPlugin* self, const TTrOptions* options);
 } IQRVPluginVtbl;
 
 struct IQRVPlugin {
-    const IQRVPluginVtbl *lpVtbl;
+    const IQRVPluginVtbl* lpVtbl;
 };
 
 /* The export every plug-in library has, named "LoadPlugin". Called once at start-up: store a counted
  * reference to the plug-in's IQRVPlugin into *plugin (empty at the call; leave it empty to offer none).
  * `host` may be kept after an AddRef of one's own. No result is read. */
-typedef void(QRV_STDCALL *QRV_LoadPluginProc)(IQRVPlugin **plugin, IQRVCore *host);
+typedef void(QRV_STDCALL* QRV_LoadPluginProc)(IQRVPlugin** plugin, IQRVCore* host);
+
+/* Every plug-in library defines this export; QRV_EXPORT keeps it visible when the library hides the
+ * rest of its symbols (as it should: -fvisibility=hidden). */
+QRV_EXPORT void QRV_STDCALL LoadPlugin(IQRVPlugin** plugin, IQRVCore* host);
 
 #ifdef __cplusplus
 }

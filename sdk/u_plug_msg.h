@@ -16,11 +16,11 @@
 #define PM_PLUGIN_STOP ((int32_t)8)      /* the window closes, or a plug-in (maybe another) was switched off */
 
 /* Commands: the argument of IQRVCore.DoCommand. Any other code does nothing. */
-#define HC_CLOSE ((int32_t)9)          /* close the main window; plug-ins receive PM_PLUGIN_STOP */
-#define HC_REOPEN_BASE ((int32_t)10)   /* open the last opened base again, from its first entry */
-#define HC_CLEAR_ANSWER ((int32_t)11)  /* during a training: empty the answer field and focus it */
-#define HC_PLUGINS_OFF ((int32_t)101)  /* switch every plug-in off for this run (stored states kept) */
-#define HC_EXIT ((int32_t)103)         /* end the program at once, without closing the window */
-#define HC_SHOW ((int32_t)104)         /* show the main window */
+#define HC_CLOSE ((int32_t)9)         /* close the main window; plug-ins receive PM_PLUGIN_STOP */
+#define HC_REOPEN_BASE ((int32_t)10)  /* open the last opened base again, from its first entry */
+#define HC_CLEAR_ANSWER ((int32_t)11) /* during a training: empty the answer field and focus it */
+#define HC_PLUGINS_OFF ((int32_t)101) /* switch every plug-in off for this run (stored states kept) */
+#define HC_EXIT ((int32_t)103)        /* end the program at once, without closing the window */
+#define HC_SHOW ((int32_t)104)        /* show the main window */
 
 #endif

@@ -2,7 +2,7 @@
 
 #include <exception>
 
-#include "app/settings_keys.h"
+#include "platform/settings_keys.h"
 #include "platform/text.h"
 #include "stats/stats_form.h"
 #include "u_module_msg.h"

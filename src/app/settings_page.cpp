@@ -1,5 +1,5 @@
 #include "app/main_form.h"
-#include "app/settings_keys.h"
+#include "platform/settings_keys.h"
 #include "i18n/pack_texts.h"
 #include "i18n/text_ids.h"
 #include "platform/text.h"

@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "app/main_form.h"
-#include "app/settings_keys.h"
+#include "platform/settings_keys.h"
 #include "i18n/builtin_texts.h"
 #include "i18n/pack_texts.h"
 #include "i18n/text_ids.h"

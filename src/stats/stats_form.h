@@ -30,29 +30,29 @@ public:
     std::vector<Control*> AllControls();
     const EventTable& Events() const { return events_; }
 
-    Control f_stats{"f_stats", ControlKind::Page};
-    Control lbl_base{"lbl_base", ControlKind::Panel, &f_stats};
-    Control base{"base", ControlKind::Panel, &f_stats};
-    Control lbl_time{"lbl_time", ControlKind::Panel, &f_stats};
-    Control time{"time", ControlKind::Panel, &f_stats};
-    Control lbl_allcount{"lbl_allcount", ControlKind::Panel, &f_stats};
-    Control allcount{"allcount", ControlKind::Panel, &f_stats};
-    Control lbl_count{"lbl_count", ControlKind::Panel, &f_stats};
-    Control counter{"counter", ControlKind::Panel, &f_stats};
-    Control lbl_rw{"lbl_rw", ControlKind::Panel, &f_stats};
-    Control rightw{"rightw", ControlKind::Panel, &f_stats};
-    Control lbl_ww{"lbl_ww", ControlKind::Panel, &f_stats};
-    Control wrongw{"wrongw", ControlKind::Panel, &f_stats};
-    Control lbl_rl{"lbl_rl", ControlKind::Panel, &f_stats};
-    Control rightl{"rightl", ControlKind::Panel, &f_stats};
-    Control lbl_wl{"lbl_wl", ControlKind::Panel, &f_stats};
-    Control wrongl{"wrongl", ControlKind::Panel, &f_stats};
-    Control lbl_wpercent{"lbl_wpercent", ControlKind::Panel, &f_stats};
-    Control wpercent{"wpercent", ControlKind::Panel, &f_stats};
-    Control lbl_lpercent{"lbl_lpercent", ControlKind::Panel, &f_stats};
-    Control lpercent{"lpercent", ControlKind::Panel, &f_stats};
-    Control savebtn{"savebtn", ControlKind::Button, &f_stats};
-    Control exitbtn{"exitbtn", ControlKind::Button, &f_stats};
+    Control f_stats{"f_stats", ControlKind::Page};                       // the statistics window
+    Control lbl_base{"lbl_base", ControlKind::Panel, &f_stats};          // heading of the base
+    Control base{"base", ControlKind::Panel, &f_stats};                  // file name of the trained base
+    Control lbl_time{"lbl_time", ControlKind::Panel, &f_stats};          // heading of the time
+    Control time{"time", ControlKind::Panel, &f_stats};                  // the training clock when it was filled
+    Control lbl_allcount{"lbl_allcount", ControlKind::Panel, &f_stats};  // heading of the entry count
+    Control allcount{"allcount", ControlKind::Panel, &f_stats};          // entries in the base
+    Control lbl_count{"lbl_count", ControlKind::Panel, &f_stats};        // heading of the position
+    Control counter{"counter", ControlKind::Panel, &f_stats};            // position reached
+    Control lbl_rw{"lbl_rw", ControlKind::Panel, &f_stats};              // heading of the right words
+    Control rightw{"rightw", ControlKind::Panel, &f_stats};              // right words
+    Control lbl_ww{"lbl_ww", ControlKind::Panel, &f_stats};              // heading of the wrong words
+    Control wrongw{"wrongw", ControlKind::Panel, &f_stats};              // wrong words
+    Control lbl_rl{"lbl_rl", ControlKind::Panel, &f_stats};              // heading of the right letters
+    Control rightl{"rightl", ControlKind::Panel, &f_stats};              // right letters
+    Control lbl_wl{"lbl_wl", ControlKind::Panel, &f_stats};              // heading of the wrong letters
+    Control wrongl{"wrongl", ControlKind::Panel, &f_stats};              // wrong letters
+    Control lbl_wpercent{"lbl_wpercent", ControlKind::Panel, &f_stats};  // heading of the word score
+    Control wpercent{"wpercent", ControlKind::Panel, &f_stats};          // right words in percent
+    Control lbl_lpercent{"lbl_lpercent", ControlKind::Panel, &f_stats};  // heading of the letter score
+    Control lpercent{"lpercent", ControlKind::Panel, &f_stats};          // right letters in percent
+    Control savebtn{"savebtn", ControlKind::Button, &f_stats};           // writes the figures to results.ini
+    Control exitbtn{"exitbtn", ControlKind::Button, &f_stats};           // closes the window
 
 private:
     struct Row {

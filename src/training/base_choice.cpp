@@ -1,5 +1,5 @@
 #include "app/main_form.h"
-#include "app/settings_keys.h"
+#include "platform/settings_keys.h"
 #include "platform/text.h"
 #include "u_plug_msg.h"
 

@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "app/settings_keys.h"
+#include "platform/settings_keys.h"
 #include "platform/ini_file.h"
 #include "platform/text.h"
 #include "support/trainer_fixture.h"

@@ -8,7 +8,7 @@
 #include <map>
 #include <thread>
 
-#include "app/settings_keys.h"
+#include "platform/settings_keys.h"
 #include "i18n/builtin_texts.h"
 #include "i18n/text_ids.h"
 #include "platform/ini_file.h"

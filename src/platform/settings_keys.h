@@ -1,5 +1,6 @@
 #pragma once
 
+// Sections and keys of settings.ini, shared by the trainer, the editor and the bundled plug-ins.
 namespace qrv::keys {
 
 inline constexpr const char* kConfig = "QRV Configuration";

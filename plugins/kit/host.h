@@ -1,0 +1,46 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "u_plug_info.h"
+
+namespace qrv::kit {
+
+// The program, as a plug-in reaches it: the host interface behind plain C++ calls. Holds its own
+// reference to the host object while it lives.
+class Host {
+public:
+    explicit Host(IQRVCore* core);
+    ~Host();
+    Host(const Host&) = delete;
+    Host& operator=(const Host&) = delete;
+
+    std::u16string Language() const;  // the language pack's name; empty before one is loaded
+    std::filesystem::path PluginsFolder() const;
+    std::filesystem::path ProgramFolder() const;  // the folder that holds the plug-ins folder
+
+    // A text in the service bar for a few seconds (QRV_COLOR_ and QRV_STYLE_ codes).
+    void ShowText(std::u16string_view text, int32_t colour, int32_t style = QRV_STYLE_REGULAR);
+    void Command(int32_t code);
+    // Opens a base through the training options, handing back the options as they stand (as last sent
+    // by the host, else as saved in settings.ini) so that opening changes nothing else.
+    void OpenBase(const std::filesystem::path& base);
+
+    // The options the host sent last; the plug-in base class keeps this up to date.
+    void NoteOptions(const TTrOptions& sent);
+
+private:
+    struct Options {
+        bool rememberBase = true, blockNotices = true, statisticsShown = true;
+    };
+    Options CurrentOptions() const;
+    Options SavedOptions() const;
+
+    IQRVCore* core_;
+    std::optional<Options> sent_;
+};
+
+}  // namespace qrv::kit
