@@ -2,7 +2,7 @@
 
 // The FSRS-6 scheduler of the open-spaced-repetition project: 21 parameters, long-term scheduling only
 // (no same-day learning steps) and no interval fuzz. It gives the numbers of the ts-fsrs package,
-// version 5, with enable_fuzz and enable_short_term off, down to their rounding.
+// version 5 (compared with 5.4.2), with enable_fuzz and enable_short_term off, down to their rounding.
 
 #include <array>
 #include <span>
@@ -13,6 +13,7 @@ namespace qrv::review {
 
 enum class Grade { Again = 1, Hard = 2, Good = 3, Easy = 4 };
 
+// The published defaults. Other values are taken as they are: ts-fsrs would clip weights out of range.
 struct Parameters {
     std::array<double, 21> w = {0.212,  1.2931, 2.3065, 8.2956, 6.4133, 0.8334, 3.0194, 0.001,  1.8722, 0.1666, 0.796,
                                 1.4835, 0.0614, 0.2629, 1.6483, 0.6014, 1.8729, 0.5425, 0.0912, 0.0658, 0.1542};
