@@ -1,0 +1,117 @@
+#include "fsrs.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace qrv::review {
+namespace {
+
+constexpr double kMinStability = 0.001;
+constexpr double kMaxStability = 36500;
+
+// JavaScript's Math.round: a half goes up, also below zero.
+double RoundHalfUp(double x) {
+    const double down = std::floor(x);
+    return x - down >= 0.5 ? down + 1 : down;
+}
+
+// The model keeps its numbers to 8 decimals; rounding them as the reference does keeps every later review
+// on the same numbers.
+double Round8(double x) {
+    return RoundHalfUp(x * 1e8) / 1e8;
+}
+
+double Clamp(double value, double low, double high) {
+    return std::min(std::max(value, low), high);
+}
+
+}  // namespace
+
+bool IsDueBefore(const CardState& card, Seconds moment) {
+    return !card.IsNew() && card.due < moment;
+}
+
+Scheduler::Scheduler(const Parameters& parameters) : p_(parameters) {
+    decay_ = -p_.w[20];
+    // Chosen so that recall is 90% when the elapsed days equal the stability.
+    factor_ = Round8(std::exp(std::pow(decay_, -1) * std::log(0.9)) - 1);
+    interval_modifier_ = Round8((std::pow(p_.desired_retention, 1 / decay_) - 1) / factor_);
+    easiest_difficulty_ = InitialDifficulty(4);
+}
+
+double Scheduler::InitialDifficulty(int grade) const {
+    return Round8(p_.w[4] - std::exp((grade - 1) * p_.w[5]) + 1);
+}
+
+double Scheduler::NextDifficulty(double difficulty, int grade) const {
+    const double change = -p_.w[6] * (grade - 3);
+    // The step shrinks as the difficulty nears 10, so it never sticks there.
+    const double damped = difficulty + Round8(change * (10 - difficulty) / 9);
+    return Clamp(Round8(p_.w[7] * easiest_difficulty_ + (1 - p_.w[7]) * damped), 1, 10);
+}
+
+double Scheduler::Retrievability(int elapsed_days, double stability) const {
+    return Round8(std::pow(1 + factor_ * elapsed_days / stability, decay_));
+}
+
+Scheduler::PerGrade<double> Scheduler::FirstStabilities() const {
+    PerGrade<double> result;
+    for (int g = 0; g < 4; ++g) result[g] = std::max(p_.w[g], 0.1);
+    return result;
+}
+
+Scheduler::PerGrade<double> Scheduler::NextStabilities(const CardState& card, int elapsed_days) const {
+    const auto& w = p_.w;
+    const double s = card.stability, d = card.difficulty;
+    const double r = Retrievability(elapsed_days, s);
+    const double after_lapse =
+        Round8(Clamp(w[11] * std::pow(d, -w[12]) * (std::pow(s + 1, w[13]) - 1) * std::exp((1 - r) * w[14]),
+                     kMinStability, kMaxStability));
+    const double growth = std::exp(w[8]) * (11 - d) * std::pow(s, -w[9]) * (std::exp((1 - r) * w[10]) - 1);
+    const auto recalled = [&](double bonus) {
+        return Round8(Clamp(s * (1 + growth * bonus), kMinStability, kMaxStability));
+    };
+    // A lapse never raises the stability.
+    return {Clamp(Round8(s), kMinStability, after_lapse), recalled(w[15]), recalled(1), recalled(w[16])};
+}
+
+int Scheduler::Interval(double stability) const {
+    const double days = std::max(1.0, RoundHalfUp(stability * interval_modifier_));
+    return static_cast<int>(std::min(days, static_cast<double>(p_.maximum_interval_days)));
+}
+
+Scheduler::PerGrade<int> Scheduler::Intervals(const PerGrade<double>& stabilities) const {
+    PerGrade<int> days;
+    for (int g = 0; g < 4; ++g) days[g] = Interval(stabilities[g]);
+    // A better grade always waits longer, even where that passes the maximum interval.
+    days[0] = std::min(days[0], days[1]);
+    for (int g = 1; g < 4; ++g) days[g] = std::max(days[g], days[g - 1] + 1);
+    return days;
+}
+
+CardState Scheduler::Review(const CardState& card, Seconds at, Grade grade) const {
+    const int g = static_cast<int>(grade);
+    CardState next;
+    PerGrade<double> stabilities;
+    if (card.IsNew()) {
+        stabilities = FirstStabilities();
+        next.difficulty = Clamp(InitialDifficulty(g), 1, 10);
+    } else {
+        stabilities = NextStabilities(card, std::max(0, UtcDaysBetween(card.last_review, at)));
+        next.difficulty = NextDifficulty(card.difficulty, g);
+    }
+    next.reviews = card.reviews + 1;
+    next.stability = stabilities[g - 1];
+    next.last_review = at;
+    next.interval_days = Intervals(stabilities)[g - 1];
+    next.due = at + std::chrono::days{next.interval_days};
+    return next;
+}
+
+CardState Scheduler::Replay(std::span<const review::Review> history) const {
+    CardState card;
+    for (const review::Review& r : history) card = Review(card, r.at, r.grade);
+    return card;
+}
+
+}  // namespace qrv::review

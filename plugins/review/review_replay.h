@@ -1,0 +1,13 @@
+#pragma once
+
+#include <iosfwd>
+
+namespace qrv::review {
+
+// The command qrv_review_replay: reads a review log from `in`, one review a line, in time order for each
+// card (cards may interleave), and writes one result line for each review to `out`. A log with bad lines
+// gets one message for each on `errors`, naming its line number, and nothing on `out`, since a card's
+// later results would rest on the reviews left out. Returns the exit status: 0, or 1 after any message.
+int RunReviewReplay(std::istream& in, std::ostream& out, std::ostream& errors);
+
+}  // namespace qrv::review

@@ -1,0 +1,99 @@
+#include "review_replay.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+namespace qrv::review {
+namespace {
+
+struct ReplayRun {
+    int status;
+    std::string out;
+    std::string errors;
+};
+
+ReplayRun Replay(const std::string& log) {
+    std::istringstream in(log);
+    std::ostringstream out, errors;
+    const int status = RunReviewReplay(in, out, errors);
+    return {status, out.str(), errors.str()};
+}
+
+TEST(ReviewReplay, AnswersEachReviewInTheOrderOfTheLogWithCardsInterleaved) {
+    const ReplayRun run = Replay(
+        "house\t2024-03-01T18:05:09Z\t3\n"
+        "дом\t2024-03-01T18:06:00Z\t1\r\n"
+        "house\t2024-03-04T18:05:09Z\t3\n"
+        "дом\t2024-03-01T18:06:00Z\t4\n");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.errors, "");
+    EXPECT_EQ(run.out,
+              "house\t2.306500\t2.118104\t3\t2024-03-04T18:05:09Z\n"
+              "дом\t0.212000\t6.413300\t1\t2024-03-02T18:06:00Z\n"
+              "house\t13.826903\t2.111214\t14\t2024-03-18T18:05:09Z\n"
+              "дом\t0.212000\t5.200020\t4\t2024-03-05T18:06:00Z\n");
+    EXPECT_EQ(Replay("").status, 0);
+}
+
+TEST(ReviewReplay, BadLinesAreNamedAndNothingIsAnswered) {
+    const std::string good = "a\t2024-03-01T18:05:09Z\t3\n";
+    const struct {
+        std::string line;
+        std::string message;
+    } cases[] = {
+        {"a\t2024-03-01T18:05:09Z\n",
+         "line 2: expected 3 fields separated by tabs (card, reviewed_at, grade), found 2"},
+        {"a\t2024-03-05T18:05:09Z\t3\tx\n",
+         "line 2: expected 3 fields separated by tabs (card, reviewed_at, grade), found 4"},
+        {"\n", "line 2: expected 3 fields separated by tabs (card, reviewed_at, grade), found 1"},
+        {"\t2024-03-05T18:05:09Z\t3\n", "line 2: the card is empty"},
+        {"a\t2024-03-05 18:05:09\t3\n",
+         "line 2: the time \"2024-03-05 18:05:09\" is not a UTC time like 2024-03-01T18:05:09Z"},
+        {"a\t2023-02-29T00:00:00Z\t3\n",
+         "line 2: the time \"2023-02-29T00:00:00Z\" is not a UTC time like 2024-03-01T18:05:09Z"},
+        {"a\t2024-03-05T18:05:09Z\t0\n", "line 2: the grade \"0\" is not 1, 2, 3 or 4"},
+        {"a\t2024-03-05T18:05:09Z\t5\n", "line 2: the grade \"5\" is not 1, 2, 3 or 4"},
+        {"a\t2024-03-05T18:05:09Z\t3 \n", "line 2: the grade \"3 \" is not 1, 2, 3 or 4"},
+        {"a\t2024-03-05T18:05:09Z\t\n", "line 2: the grade \"\" is not 1, 2, 3 or 4"},
+        {"a\t2024-03-05T18:05:09Z\t" + std::string(50, '9') + "\n",
+         "line 2: the grade \"" + std::string(40, '9') + "...\" is not 1, 2, 3 or 4"},
+        {"a\t2024-03-01T18:05:08Z\t3\n",
+         "line 2: the time 2024-03-01T18:05:08Z is earlier than the card's review on line 1 (2024-03-01T18:05:09Z)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        const ReplayRun run = Replay(good + c.line + "b\t2024-03-01T18:05:09Z\t3\n");
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.errors, c.message + "\n");
+        EXPECT_EQ(run.out, "");
+    }
+}
+
+TEST(ReviewReplay, EveryBadLineIsNamedAndTheCardGoesOnFromItsLastGoodReview) {
+    const ReplayRun run = Replay(
+        "a\t2024-03-05T10:00:00Z\t3\n"
+        "a\t2024-03-04T10:00:00Z\t3\n"
+        "a\t2024-03-06T10:00:00Z\t9\n"
+        "a\t2024-03-05T09:00:00Z\t3\n"
+        "a\t2024-03-05T10:00:00Z\t3\n");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.errors,
+              "line 2: the time 2024-03-04T10:00:00Z is earlier than the card's review on line 1 "
+              "(2024-03-05T10:00:00Z)\n"
+              "line 3: the grade \"9\" is not 1, 2, 3 or 4\n"
+              "line 4: the time 2024-03-05T09:00:00Z is earlier than the card's review on line 1 "
+              "(2024-03-05T10:00:00Z)\n");
+}
+
+TEST(ReviewReplay, AFailedWriteIsAnError) {
+    std::istringstream in("a\t2024-03-01T18:05:09Z\t3\n");
+    std::ostringstream out, errors;
+    out.setstate(std::ios::badbit);
+    EXPECT_EQ(RunReviewReplay(in, out, errors), 1);
+    EXPECT_EQ(errors.str(), "the results could not be written\n");
+}
+
+}  // namespace
+}  // namespace qrv::review
