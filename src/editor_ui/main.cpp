@@ -10,6 +10,7 @@
 #include "editor_ui/editor_window.h"
 #include "editor_ui/qt_editor_shell.h"
 #include "platform/program_folder.h"
+#include "ui/font_set.h"
 
 namespace {
 
@@ -32,6 +33,7 @@ int main(int argc, char* argv[]) {
                      "use --import or --export without one\n";
         return 1;
     }
+    qrv::UseSystemFontSet();  // before Qt reads the font configuration
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("qrv_editor"));
 

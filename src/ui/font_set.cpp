@@ -3,47 +3,30 @@
 #include <fontconfig/fontconfig.h>
 
 #include <memory>
-#include <string>
 
 namespace qrv {
 
 namespace {
-
-// Fonts are selected by family: a rule on file names would also reject the folders that hold them.
-constexpr const char* kWindowFonts =
-    "<?xml version=\"1.0\"?>\n"
-    "<fontconfig><selectfont>"
-    "<acceptfont>"
-    "<pattern><patelt name=\"family\"><string>DejaVu Sans</string></patelt></pattern>"
-    "<pattern><patelt name=\"family\"><string>DejaVu Sans Mono</string></patelt></pattern>"
-    "<pattern><patelt name=\"family\"><string>DejaVu Serif</string></patelt></pattern>"
-    "<pattern><patelt name=\"family\"><string>Liberation Sans</string></patelt></pattern>"
-    "</acceptfont>"
-    "<rejectfont><pattern/></rejectfont>"
-    "</selectfont></fontconfig>";
 
 struct ConfigDeleter {
     void operator()(FcConfig* config) const { FcConfigDestroy(config); }
 };
 using Config = std::unique_ptr<FcConfig, ConfigDeleter>;
 
-// The system's configuration (FONTCONFIG_FILE still names it) with the window's rule after it.
-Config WindowFontConfig() {
+// The system's configuration (FONTCONFIG_FILE still names it) and its fonts, from fontconfig's caches.
+Config SystemFontConfig() {
     Config config(FcConfigCreate());
     if (!config) return nullptr;
-    const bool loaded =
-        FcConfigParseAndLoad(config.get(), nullptr, FcTrue) &&
-        FcConfigParseAndLoadFromMemory(config.get(), reinterpret_cast<const FcChar8*>(kWindowFonts), FcTrue) &&
-        FcConfigBuildFonts(config.get());
-    if (!loaded) return nullptr;
+    if (!FcConfigParseAndLoad(config.get(), nullptr, FcTrue) || !FcConfigBuildFonts(config.get())) return nullptr;
     const FcFontSet* fonts = FcConfigGetFonts(config.get(), FcSetSystem);
     return fonts && fonts->nfont > 0 ? std::move(config) : nullptr;
 }
 
 }  // namespace
 
-void UseWindowFontSet() {
-    if (const Config config = WindowFontConfig()) FcConfigSetCurrent(config.get());  // takes its own reference
+// Without a font, fontconfig's own start-up stays: it falls back to a configuration of its own.
+void UseSystemFontSet() {
+    if (const Config config = SystemFontConfig()) FcConfigSetCurrent(config.get());  // takes its own reference
 }
 
 }  // namespace qrv

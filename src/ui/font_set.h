@@ -2,10 +2,10 @@
 
 namespace qrv {
 
-// Qt lists every font of the system before it draws its first text, hundreds on a desktop, and keeps them
-// all in memory. The window draws with Liberation Sans (for Tahoma and MS Sans Serif) and DejaVu (for Lucida
-// Sans Unicode and as the fallback), so the program's font set holds those families only, under the system's
-// own rules and caches. Without them the system's whole set stays. Call before the QApplication is made.
-void UseWindowFontSet();
+// The program draws with every font of the system, so that a character the window's own families lack is
+// drawn with a system font that has it. Fontconfig's own start-up, which Qt would run, also parses every
+// rule file of its template folder only to describe them to fc-conflist, an eighth of the program's
+// start-up; this loads the system's configuration and fonts without that. Call before the QApplication.
+void UseSystemFontSet();
 
 }  // namespace qrv

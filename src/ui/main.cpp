@@ -57,7 +57,7 @@ int main(int argc, char* argv[]) {
                      "Start it inside a desktop session, or set QT_QPA_PLATFORM.\n";
         return 1;
     }
-    qrv::UseWindowFontSet();
+    qrv::UseSystemFontSet();
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quorvel"));
     qrv::UseDrawnGroupBoxFrames();

@@ -5,34 +5,61 @@
 
 #include <set>
 #include <string>
+#include <utility>
+
+#include <QFont>
+
+#include "ui/drawn_glyphs.h"
 
 namespace qrv {
 namespace {
 
-std::set<std::string> Families() {
-    std::set<std::string> families;
-    FcPattern* all = FcPatternCreate();
-    FcObjectSet* family = FcObjectSetBuild(FC_FAMILY, nullptr);
-    FcFontSet* fonts = FcFontList(nullptr, all, family);
+using FontFiles = std::set<std::pair<std::string, int>>;  // file and face index
+
+FontFiles FontsOf(FcConfig* config) {
+    FontFiles files;
+    const FcFontSet* fonts = FcConfigGetFonts(config, FcSetSystem);
     for (int i = 0; fonts && i < fonts->nfont; ++i) {
-        FcChar8* name = nullptr;
-        if (FcPatternGetString(fonts->fonts[i], FC_FAMILY, 0, &name) == FcResultMatch)
-            families.insert(reinterpret_cast<const char*>(name));
+        FcChar8* file = nullptr;
+        int index = 0;
+        if (FcPatternGetString(fonts->fonts[i], FC_FILE, 0, &file) == FcResultMatch) {
+            FcPatternGetInteger(fonts->fonts[i], FC_INDEX, 0, &index);
+            files.emplace(reinterpret_cast<const char*>(file), index);
+        }
     }
-    if (fonts) FcFontSetDestroy(fonts);
-    FcObjectSetDestroy(family);
-    FcPatternDestroy(all);
-    return families;
+    return files;
 }
 
-// The window's fonts stay, every other one leaves the set (the test machine has them: the build needs them).
-TEST(WindowFontSet, HoldsTheWindowsFamiliesAlone) {
-    UseWindowFontSet();
-    const std::set<std::string> families = Families();
-    EXPECT_TRUE(families.count("DejaVu Sans"));
-    EXPECT_TRUE(families.count("Liberation Sans"));
-    for (const std::string& name : families)
-        EXPECT_TRUE(name.rfind("DejaVu", 0) == 0 || name == "Liberation Sans") << name;
+// The tests' main, as the program's, made the program's font set current before Qt started.
+TEST(SystemFontSet, HoldsEveryFontOfTheSystemsOwnConfiguration) {
+    FcConfig* system = FcInitLoadConfigAndFonts();
+    ASSERT_NE(system, nullptr);
+    EXPECT_EQ(FontsOf(FcConfigGetCurrent()), FontsOf(system));
+    FcConfigDestroy(system);
+}
+
+// Latin, Cyrillic and IPA are drawn by the family the window asks for; what it lacks (the test
+// dependencies install fonts for Chinese, Devanagari and Thai) by a system font that has it.
+TEST(SystemFontSet, WindowFamiliesDrawWhatTheyHaveAndSystemFontsTheRest) {
+    const struct {
+        const char* family;
+        const char* text;
+        bool drawnByFamily;
+    } cases[] = {
+        {"Liberation Sans", "Quick brown fox, съешь же ещё [ˈθɪŋkɪŋ]", true},
+        {"DejaVu Sans", "Quick brown fox, съешь же ещё [ʂweɪ˨˩˦ ʊə ɡ]", true},
+        {"Liberation Sans", "水", false},
+        {"Liberation Sans", "नमस्ते", false},
+        {"DejaVu Sans", "สวัสดี", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.family) + ": " + c.text);
+        const test::DrawnGlyphs drawn = test::Draw(QString::fromUtf8(c.text), QFont(QString::fromLatin1(c.family)));
+        EXPECT_TRUE(drawn.faults.isEmpty()) << drawn.faults.join("; ").toStdString();
+        ASSERT_FALSE(drawn.families.isEmpty());
+        for (const QString& family : drawn.families)
+            EXPECT_EQ(family == QLatin1String(c.family), c.drawnByFamily) << family.toStdString();
+    }
 }
 
 }  // namespace
