@@ -8,6 +8,7 @@
 #include "editor/base_io.h"
 #include "editor/delimited.h"
 #include "editor/editor.h"
+#include "platform/atomic_file.h"
 
 namespace qrv::editor {
 namespace {

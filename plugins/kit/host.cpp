@@ -2,6 +2,7 @@
 
 #include "kit/bstr.h"
 #include "platform/ini_file.h"
+#include "platform/program_files.h"
 #include "platform/settings_keys.h"
 #include "platform/text.h"
 
@@ -64,7 +65,7 @@ Host::Options Host::CurrentOptions() const {
 // Before the host sends any options (it does so only when they are applied), the saved ones are the
 // options in force. A missing or unreadable key counts as on, as the program reads it.
 Host::Options Host::SavedOptions() const {
-    const IniFile settings(ProgramFolder() / "settings.ini");
+    const IniFile settings(ProgramFolder() / kSettingsFile);
     return {settings.ReadBool(keys::kConfig, keys::kRememberBase, true),
             settings.ReadBool(keys::kConfig, keys::kBlockNotices, true),
             settings.ReadBool(keys::kConfig, keys::kOrthographyStats, true)};

@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "platform/program_files.h"
 #include "platform/settings_keys.h"
 #include "platform/text.h"
 #include "stats/stats_form.h"
@@ -41,7 +42,7 @@ void Tf_main::Guarded(const std::function<void()>& handler) {
 }
 
 void Tf_main::FormCreate() {
-    const auto settingsPath = env_.programFolder / "settings.ini";
+    const auto settingsPath = env_.programFolder / kSettingsFile;
     std::error_code unreadable;  // a file that cannot be looked at counts as missing, and its writes fail
     const bool firstRun = !std::filesystem::exists(settingsPath, unreadable);
     SettingsIni = std::make_unique<IniFile>(settingsPath);
@@ -85,7 +86,7 @@ void Tf_main::FormCreate() {
 
     if (!SettingsIni->ReadBool(keys::kConfig, keys::kOverallStats, true)) {
         std::error_code ignored;
-        std::filesystem::remove(env_.programFolder / "ovstats.ini", ignored);
+        std::filesystem::remove(env_.programFolder / kOverallStatsFile, ignored);
     }
 
     for (Control* page : pages_) page->tabStop = false;

@@ -6,8 +6,8 @@
 
 #include <cerrno>
 #include <cstring>
-#include <random>
 
+#include "platform/file_descriptor.h"
 #include "platform/text.h"
 #include "training/base_file.h"
 
@@ -19,112 +19,12 @@ std::string SystemReason(int error) {
     return std::strerror(error);
 }
 
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    ~Descriptor() { Close(); }
-    int Get() const { return fd_; }
-    void Reset(int fd) {
-        Close();
-        fd_ = fd;
-    }
-    bool Valid() const { return fd_ >= 0; }
-    bool Close() {
-        const bool closed = fd_ < 0 || ::close(fd_) == 0;
-        fd_ = -1;
-        return closed;
-    }
-
-private:
-    int fd_;
-};
-
-std::string RandomSuffix() {
-    static std::mt19937_64 generator{std::random_device{}()};
-    static constexpr char kDigits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
-    std::string suffix;
-    for (int i = 0; i < 8; ++i) suffix += kDigits[generator() % 36];
-    return suffix;
-}
-
-bool WriteAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-        if (written > 0)
-            bytes.remove_prefix(static_cast<size_t>(written));
-        else if (written == 0 || errno != EINTR)
-            return false;
-    }
-    return true;
-}
-
-// The temporary file next to the target; removed unless renamed over it.
-class TemporaryFile {
-public:
-    explicit TemporaryFile(const std::filesystem::path& target) {
-        const std::filesystem::path folder = target.parent_path().empty() ? "." : target.parent_path();
-        for (int attempt = 0; attempt < 16 && !fd_.Valid(); ++attempt) {
-            path_ = folder / ("." + target.filename().string() + "." + RandomSuffix() + ".tmp");
-            // 0666 under the umask: a new base gets the user's usual permissions.
-            fd_.Reset(::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
-            if (!fd_.Valid() && errno != EEXIST) break;
-        }
-        error_ = fd_.Valid() ? 0 : errno;
-        created_ = fd_.Valid();
-    }
-    TemporaryFile(const TemporaryFile&) = delete;
-    TemporaryFile& operator=(const TemporaryFile&) = delete;
-    ~TemporaryFile() {
-        fd_.Close();
-        if (created_ && !renamed_) ::unlink(path_.c_str());
-    }
-
-    int Error() const { return error_; }
-
-    bool Fill(std::string_view bytes, const struct stat* original) {
-        return Check(WriteAll(fd_.Get(), bytes)) && (!original || Check(KeepOwnerAndMode(*original))) &&
-               Check(::fsync(fd_.Get()) == 0) && Check(fd_.Close());
-    }
-
-    bool RenameOver(const std::filesystem::path& target) {
-        renamed_ = Check(::rename(path_.c_str(), target.c_str()) == 0);
-        return renamed_;
-    }
-
-private:
-    // Owner first: changing the owner may clear mode bits. Only root may give a file away, so a changed
-    // owner is kept when that fails.
-    bool KeepOwnerAndMode(const struct stat& original) {
-        [[maybe_unused]] const bool ownerKept = ::fchown(fd_.Get(), original.st_uid, original.st_gid) == 0;
-        return ::fchmod(fd_.Get(), original.st_mode & 07777) == 0;
-    }
-    bool Check(bool done) {
-        if (!done && error_ == 0) error_ = errno ? errno : EIO;
-        return done;
-    }
-
-    Descriptor fd_{-1};
-    std::filesystem::path path_;
-    int error_ = 0;
-    bool created_ = false;
-    bool renamed_ = false;
-};
-
-// Makes the rename itself survive a crash; failing here loses nothing already written.
-void SyncFolder(const std::filesystem::path& file) {
-    const std::filesystem::path folder = file.parent_path().empty() ? "." : file.parent_path();
-    Descriptor fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (fd.Valid()) ::fsync(fd.Get());
-}
-
 }  // namespace
 
 FileContents ReadWholeFile(const std::filesystem::path& file, std::uintmax_t maxBytes) {
     FileContents result;
     // Non-blocking, so that a named pipe given as a file cannot hang the editor.
-    Descriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     struct stat status {};
     if (!fd.Valid() || ::fstat(fd.Get(), &status) != 0) {
         result.problem = LoadProblem::Unreadable;
@@ -209,19 +109,6 @@ SaveCheck CheckBeforeSave(const std::vector<Entry>& entries) {
         for (bool undecodable : entry.undecodable) check.undecodableCells += undecodable ? 1 : 0;
     }
     return check;
-}
-
-std::optional<std::string> WriteFileAtomically(const std::filesystem::path& file, std::string_view bytes) {
-    struct stat original {};
-    const bool exists = ::stat(file.c_str(), &original) == 0;
-    // A rename would replace a read-only file without complaint; the user made it read-only on purpose.
-    if (exists && ::access(file.c_str(), W_OK) != 0) return SystemReason(errno);
-    if (exists && !S_ISREG(original.st_mode)) return SystemReason(EISDIR);
-    TemporaryFile temp(file);
-    if (temp.Error()) return SystemReason(temp.Error());
-    if (!temp.Fill(bytes, exists ? &original : nullptr) || !temp.RenameOver(file)) return SystemReason(temp.Error());
-    SyncFolder(file);
-    return std::nullopt;
 }
 
 }  // namespace qrv::editor

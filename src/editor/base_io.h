@@ -1,7 +1,6 @@
 #pragma once
 #include <cstdint>
 #include <filesystem>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -51,10 +50,5 @@ struct SaveCheck {
     bool overTrainerLimit() const { return entriesWritten > kTrainerEntries; }
 };
 SaveCheck CheckBeforeSave(const std::vector<Entry>& entries);
-
-// Replaces `file` by `bytes` atomically: a temporary file in the same folder, written, synced and given the
-// old file's permissions, is renamed over it. On failure the old file is untouched, no temporary file is
-// left, and the reason (the system's words) is returned.
-std::optional<std::string> WriteFileAtomically(const std::filesystem::path& file, std::string_view bytes);
 
 }  // namespace qrv::editor

@@ -2,6 +2,7 @@
 
 #include "editor/base_io.h"
 #include "editor/delimited.h"
+#include "platform/atomic_file.h"
 
 namespace qrv::editor {
 
@@ -42,6 +43,9 @@ int Import(const CommandLine& command, std::ostream& errors) {
     const FileContents contents = ReadWholeFile(*command.file, kMaxImportBytes);
     if (contents.problem != LoadProblem::None)
         return Fail(errors, ProblemLine(contents.problem, contents.reason, *command.file));
+    if (!LooksLikeUtf8Text(contents.data))
+        return Fail(errors, Quoted(*command.file) +
+                                " is not text in UTF-8 (a binary file, or text saved as UTF-16): nothing imported");
     ImportOptions options = GuessImportOptions(contents.data);
     if (command.headerRow) options.headerRow = *command.headerRow;
     const ImportResult imported = ImportDelimited(contents.data, options);

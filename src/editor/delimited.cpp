@@ -16,6 +16,10 @@ std::string_view WithoutBom(std::string_view data) {
     return data;
 }
 
+bool IsTextControl(unsigned char c) {
+    return (c >= '\t' && c <= '\r') || c == 0x1A;
+}
+
 bool IsLineEnd(char c) {
     return c == '\n' || c == '\r';
 }
@@ -140,6 +144,14 @@ ParsedTable ParseDelimited(std::string_view data, const ParseOptions& options, c
     }
     if (progress) progress(data.size(), data.size());
     return table;
+}
+
+bool LooksLikeUtf8Text(std::string_view data) {
+    if (data.starts_with("\xFF\xFE") || data.starts_with("\xFE\xFF")) return false;
+    return std::none_of(data.begin(), data.end(), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte < 0x20 && !IsTextControl(byte);
+    });
 }
 
 char GuessDelimiter(std::string_view data) {

@@ -32,6 +32,12 @@ struct ParseOptions {
 // Ill-formed UTF-8 becomes U+FFFD.
 ParsedTable ParseDelimited(std::string_view data, const ParseOptions& options, const ProgressReport& progress = {});
 
+// Whether the data can be text in UTF-8, as an import needs: no NUL byte, no control character but the
+// blanks (tab, LF, VT, FF, CR) and the DOS end-of-file mark, and no UTF-16 byte-order mark. A binary file
+// fails, and so does text saved as UTF-16, which puts a NUL byte beside every ASCII character (a line break
+// among them) and a control character beside every Cyrillic or Greek one.
+bool LooksLikeUtf8Text(std::string_view data);
+
 // The delimiter the first line uses most: tab, semicolon or comma (quoted text not counted).
 char GuessDelimiter(std::string_view data);
 

@@ -1,11 +1,10 @@
 #include "editor/editor.h"
 
-#include <locale.h>
-#include <wctype.h>
-
 #include <algorithm>
 
+#include "platform/atomic_file.h"
 #include "platform/ini_file.h"
+#include "platform/program_files.h"
 #include "platform/text.h"
 
 namespace qrv::editor {
@@ -15,13 +14,6 @@ namespace {
 constexpr const char* kSection = "Editor";
 constexpr const char* kLastBaseKey = "Last base";
 constexpr std::uintmax_t kMaxImportBytes = 256u << 20;
-constexpr const char* kTrainerProgram = "quorvel";
-
-char16_t FoldCase(char16_t ch) {
-    static const locale_t unicode = newlocale(LC_CTYPE_MASK, "C.UTF-8", locale_t{});
-    if (unicode) return static_cast<char16_t>(towlower_l(ch, unicode));
-    return ch >= u'A' && ch <= u'Z' ? static_cast<char16_t>(ch + 32) : ch;
-}
 
 std::u16string Folded(std::u16string text) {
     std::transform(text.begin(), text.end(), text.begin(), FoldCase);
@@ -51,7 +43,7 @@ std::vector<RowRange> Blocks(const std::vector<int>& rows) {
 }  // namespace
 
 std::filesystem::path EditorSettingsFile(const std::filesystem::path& programFolder) {
-    return programFolder / "editor.ini";
+    return programFolder / kEditorSettingsFile;
 }
 
 Editor::Editor(EditorEnvironment environment, EntryTable& table, EditHistory& history)
@@ -127,7 +119,7 @@ bool Editor::NewBase() {
 
 bool Editor::OpenBase() {
     if (!ConfirmDiscardChanges()) return false;
-    const auto chosen = env_.shell.OpenFileDialog(env_.programFolder / "Bases", env_.texts(Text::BaseFilter));
+    const auto chosen = env_.shell.OpenFileDialog(env_.programFolder / kBasesFolder, env_.texts(Text::BaseFilter));
     return chosen && OpenFile(*chosen);
 }
 
@@ -180,7 +172,8 @@ bool Editor::Save() {
 
 bool Editor::SaveAs() {
     const std::filesystem::path suggested =
-        file_.empty() ? env_.programFolder / "Bases" / (ToStore(env_.texts(Text::Untitled)) + ".qrv") : file_;
+        file_.empty() ? env_.programFolder / kBasesFolder / (ToStore(env_.texts(Text::Untitled)) + kBaseExtension)
+                      : file_;
     const auto chosen = env_.shell.SaveFileDialog(suggested, env_.texts(Text::BaseFilter));
     return chosen && SaveTo(*chosen);
 }
@@ -233,6 +226,10 @@ bool Editor::ImportFrom(const std::filesystem::path& file) {
         env_.shell.MessageBox(ProblemText(failed, file), BoxIcon::Error);
         return false;
     }
+    if (!LooksLikeUtf8Text(contents.data)) {
+        env_.shell.MessageBox(env_.texts.Format(Text::NotUtf8Text, {NameOf(file)}), BoxIcon::Error);
+        return false;
+    }
     const auto options = env_.shell.AskImportOptions(NameOf(file), contents.data, GuessImportOptions(contents.data));
     if (!options) return false;
     const ProgressReport progress = env_.shell.BeginProgress(env_.texts.Format(Text::Importing, {NameOf(file)}));
@@ -251,7 +248,7 @@ bool Editor::ImportFrom(const std::filesystem::path& file) {
 }
 
 bool Editor::ExportCsv() {
-    std::filesystem::path suggested = file_.empty() ? env_.programFolder / "Bases" / "words.csv" : file_;
+    std::filesystem::path suggested = file_.empty() ? env_.programFolder / kBasesFolder / "words.csv" : file_;
     suggested.replace_extension(".csv");
     const auto chosen = env_.shell.SaveFileDialog(suggested, env_.texts(Text::CsvFilter));
     if (!chosen) return false;
@@ -265,7 +262,7 @@ bool Editor::ExportCsv() {
 
 void Editor::TrainThisBase() {
     if ((Modified() || file_.empty()) && !Save()) return;
-    const std::filesystem::path trainer = env_.trainerFolder / kTrainerProgram;
+    const std::filesystem::path trainer = env_.trainerFolder / kTrainerProgramFile;
     std::error_code error;
     if (!std::filesystem::is_regular_file(trainer, error)) {
         env_.shell.MessageBox(env_.texts.Format(Text::ProgramMissing, {FromStore(trainer.string())}), BoxIcon::Error);

@@ -1,10 +1,9 @@
 #include "editor/editor_texts.h"
 
-#include <algorithm>
-#include <system_error>
-
+#include "i18n/pack_lookup.h"
 #include "platform/ini_file.h"
 #include "platform/pe_strings.h"
+#include "platform/program_files.h"
 #include "platform/text.h"
 
 namespace qrv::editor {
@@ -95,6 +94,10 @@ constexpr TextPair kTexts[] = {
     {Text::Imported, u"Imported %1 entries; %2 empty rows skipped, %3 line breaks in cells replaced by spaces.",
      u"Импортировано записей: %1; пропущено пустых строк: %2; переводов строки в ячейках заменено пробелами: %3."},
     {Text::NothingToImport, u"%1 holds no rows to import.", u"В %1 нет строк для импорта."},
+    {Text::NotUtf8Text, u"%1 is not text in UTF-8 (it is a binary file, or text saved as UTF-16): nothing was "
+                        u"imported. Save it as CSV in UTF-8 and import it again.",
+     u"%1 не является текстом в кодировке UTF-8 (это двоичный файл или текст в UTF-16): ничего не "
+     u"импортировано. Сохраните его как CSV в UTF-8 и повторите импорт."},
     {Text::Importing, u"Importing %1...", u"Импорт %1..."},
     {Text::ProgramMissing, u"The program %1 was not found.", u"Программа %1 не найдена."},
     {Text::ProgramNotStarted, u"The program %1 could not be started.", u"Не удалось запустить программу %1."},
@@ -117,16 +120,6 @@ std::string LowerAscii(std::string text) {
     return text;
 }
 
-// Pack names match ignoring case, as the trainer matches them.
-std::filesystem::path FindPack(const std::filesystem::path& langs, const std::string& language) {
-    std::error_code error;
-    for (std::filesystem::directory_iterator it(langs, error), end; !error && it != end; it.increment(error)) {
-        const std::string name = it->path().filename().string();
-        if (LowerAscii(name) == LowerAscii(language + ".dll")) return it->path();
-    }
-    return {};
-}
-
 std::u16string WithoutLabelColon(std::u16string text) {
     while (!text.empty() && (text.back() == u':' || text.back() == u' ')) text.pop_back();
     return text;
@@ -140,10 +133,10 @@ EditorTexts::EditorTexts(Language language) : language_(language) {
 }
 
 EditorTexts EditorTexts::ForProgramFolder(const std::filesystem::path& programFolder) {
-    const IniFile settings(programFolder / "settings.ini");
+    const IniFile settings(programFolder / kSettingsFile);
     const std::string language = settings.ReadString("QRV Configuration", "Language", "Russian");
     EditorTexts texts(LowerAscii(language) == "russian" ? Language::Russian : Language::English);
-    const std::filesystem::path pack = FindPack(programFolder / "Langs", language);
+    const std::filesystem::path pack = FindPackFile(programFolder / kLangsFolder, FromStore(language));
     if (!pack.empty()) texts.TakePackTexts(pack);
     return texts;
 }

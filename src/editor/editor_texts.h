@@ -70,6 +70,7 @@ enum class Text {
     EditCell,
     Imported,
     NothingToImport,
+    NotUtf8Text,
     Importing,
     ProgramMissing,
     ProgramNotStarted,

@@ -35,7 +35,7 @@ int main(int argc, char* argv[]) {
     }
     qrv::UseSystemFontSet();  // before Qt reads the font configuration
     QApplication application(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("qrv_editor"));
+    QApplication::setApplicationName(QString::fromLatin1(qrv::kEditorProgramFile));
 
     // The trainer's folder: its settings, packs and bases, beside the program file or in the user's own folder.
     const qrv::ProgramFolderChoice folder = qrv::ChooseProgramFolderForRunningProgram();

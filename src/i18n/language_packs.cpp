@@ -1,49 +1,23 @@
-#include <locale.h>
-#include <wctype.h>
-
-#include <algorithm>
-
 #include "app/main_form.h"
 #include "platform/settings_keys.h"
 #include "i18n/builtin_texts.h"
+#include "i18n/pack_lookup.h"
 #include "i18n/pack_texts.h"
 #include "i18n/text_ids.h"
-#include "platform/folder_search.h"
 #include "platform/pe_strings.h"
+#include "platform/program_files.h"
 #include "platform/text.h"
 
 namespace qrv {
 
-namespace {
-
-// Pack names are matched ignoring case in every script, as Windows matches them, not only in ASCII.
-char16_t FoldCase(char16_t ch) {
-    static const locale_t unicode = newlocale(LC_CTYPE_MASK, "C.UTF-8", locale_t{});
-    if (unicode) return static_cast<char16_t>(towlower_l(ch, unicode));
-    return ch >= u'A' && ch <= u'Z' ? static_cast<char16_t>(ch + 32) : ch;
-}
-
-bool SameIgnoringCase(std::u16string_view a, std::u16string_view b) {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](char16_t x, char16_t y) { return FoldCase(x) == FoldCase(y); });
-}
-
-std::string LanguageNameOf(std::string fileName) {
-    if (auto at = fileName.find(".dll"); at != std::string::npos) fileName.erase(at, 4);
-    return fileName;
-}
-
-}  // namespace
-
 void Tf_main::ScanLanguages() {
-    LangsFolder = env_.programFolder / "Langs" / "";
-    const auto files = FindFilesInFolderOrder(LangsFolder, ".dll");
-    if (files.empty()) {
+    LangsFolder = env_.programFolder / kLangsFolder / "";
+    langch.items = PackLanguages(LangsFolder);
+    if (langch.items.empty()) {
         env_.shell.MessageBox("Current language or Langs folder not found!", BoxIcon::Error);
         FormClose();
         return;
     }
-    for (const auto& file : files) langch.items.push_back(FromStore(LanguageNameOf(file)));
     if (langch.items.size() == 1) {
         langch.itemIndex = 0;
         Guarded([this] { SettingsIni->WriteString(keys::kConfig, keys::kLanguage, ToStore(langch.items[0])); });
@@ -52,9 +26,8 @@ void Tf_main::ScanLanguages() {
 
 void Tf_main::LoadLanguage() {
     const std::u16string wanted = FromStore(SettingsIni->ReadString(keys::kConfig, keys::kLanguage, ""));
-    const auto found = std::find_if(langch.items.begin(), langch.items.end(),
-                                    [&](const std::u16string& item) { return SameIgnoringCase(item, wanted); });
-    langch.itemIndex = found == langch.items.end() ? -1 : static_cast<int>(found - langch.items.begin());
+    const std::optional<size_t> found = FindLanguage(langch.items, wanted);
+    langch.itemIndex = found ? static_cast<int>(*found) : -1;
     const std::filesystem::path file = ChosenPackFile();
     std::error_code error;
     if (!std::filesystem::is_regular_file(file, error)) return;

@@ -1,5 +1,6 @@
 #include "i18n/pack_texts.h"
 
+#include "platform/program_files.h"
 #include "platform/text.h"
 
 namespace qrv {
@@ -11,7 +12,7 @@ constexpr size_t kMaxTextUnits = 256;
 }  // namespace
 
 std::filesystem::path PackFile(const std::filesystem::path& langsFolder, const std::u16string& language) {
-    return langsFolder.string() + ToStore(language) + ".dll";
+    return langsFolder.string() + ToStore(language) + kPackExtension;
 }
 
 std::u16string PackText(const StringTable& table, int id) {

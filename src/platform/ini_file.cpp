@@ -1,16 +1,16 @@
 #include "platform/ini_file.h"
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <random>
 #include <vector>
 
+#include "platform/atomic_file.h"
+#include "platform/file_descriptor.h"
 #include "platform/file_version.h"
 
 // Users carry these files between installations and edit them by hand, so they read and write the way
@@ -239,30 +239,6 @@ std::optional<std::string> WithValue(std::string_view bytes, std::string_view se
 
 // --- Files ---
 
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    ~FileDescriptor() { Close(); }
-
-    int Get() const { return fd_; }
-    bool Valid() const { return fd_ >= 0; }
-    void Reset(int fd) {
-        Close();
-        fd_ = fd;
-    }
-    bool Close() {
-        if (fd_ < 0) return true;
-        const bool closed = ::close(fd_) == 0;
-        fd_ = -1;
-        return closed;
-    }
-
-private:
-    int fd_;
-};
-
 enum class FileState { Missing, Unreadable, Loaded };
 
 struct LoadedFile {
@@ -312,180 +288,8 @@ LoadedFile LoadFile(const fs::path& file) {
     return loaded;
 }
 
-// Through a symbolic link the file it points at is replaced, not the link.
-fs::path WriteTarget(const fs::path& file) {
-    std::error_code error;
-    if (!fs::is_symlink(file, error)) return file;
-    fs::path resolved = fs::canonical(file, error);
-    return error ? file : resolved;
-}
-
 fs::path FolderOf(const fs::path& file) {
     return file.has_parent_path() ? file.parent_path() : fs::path(".");
-}
-
-// Temporary files are ".<name>.<8 hex digits>.tmp" beside the file they replace.
-constexpr size_t kTempDigits = 8;
-constexpr std::string_view kTempSuffix = ".tmp";
-
-std::string TempPrefix(const fs::path& target) {
-    return "." + target.filename().string() + ".";
-}
-
-bool IsTempNameOf(std::string_view name, const std::string& prefix) {
-    if (name.size() != prefix.size() + kTempDigits + kTempSuffix.size()) return false;
-    if (!name.starts_with(prefix) || !name.ends_with(kTempSuffix)) return false;
-    const std::string_view digits = name.substr(prefix.size(), kTempDigits);
-    return std::all_of(digits.begin(), digits.end(),
-                       [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
-}
-
-std::string RandomSuffix() {
-    thread_local std::mt19937 generator{std::random_device{}()};
-    static constexpr char kDigits[] = "0123456789abcdef";
-    std::string suffix(kTempDigits, '0');
-    for (char& c : suffix) c = kDigits[generator() % 16];
-    return suffix;
-}
-
-// A writer holds a lock on its temporary file while the file has a name; the lock dies with the writer,
-// so a temporary file nobody holds is the leftover of a killed write.
-bool LockedByALiveWriter(int fd) {
-    return ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
-}
-
-void RemoveIfAbandoned(const fs::path& candidate) {
-    FileDescriptor fd(::open(candidate.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY));
-    struct stat info {};
-    if (!fd.Valid() || ::fstat(fd.Get(), &info) != 0 || !S_ISREG(info.st_mode)) return;
-    if (!LockedByALiveWriter(fd.Get())) ::unlink(candidate.c_str());
-}
-
-// Leftovers of writes that were killed between naming their file and the rename (or, where the file
-// system cannot create unnamed files, at any time during the write).
-void RemoveAbandonedTempFiles(const fs::path& target) {
-    const std::string prefix = TempPrefix(target);
-    std::error_code error;
-    for (fs::directory_iterator it(FolderOf(target), error), end; !error && it != end; it.increment(error)) {
-        if (IsTempNameOf(it->path().filename().string(), prefix)) RemoveIfAbandoned(it->path());
-    }
-}
-
-// The new content beside the target, renamed over it in the end. It is created without a name where the
-// file system allows (O_TMPFILE), so a kill while it is written leaves nothing; it is named only for the
-// rename, locked all along so that the next write can tell a dead writer's file from a live one's.
-class TempFile {
-public:
-    explicit TempFile(const fs::path& target) : folder_(FolderOf(target)), prefix_(TempPrefix(target)) {
-        // Mode 0666 so that a new file gets the usual permissions under the umask.
-        fd_.Reset(::open(folder_.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666));
-        if (!fd_.Valid()) CreateNamed();
-        if (!fd_.Valid() || ::flock(fd_.Get(), LOCK_EX) != 0) Fail();
-    }
-    TempFile(const TempFile&) = delete;
-    TempFile& operator=(const TempFile&) = delete;
-    ~TempFile() {
-        if (!path_.empty() && !renamed_) ::unlink(path_.c_str());
-    }
-
-    // The errno of the step that failed; 0 while all went well.
-    int Error() const { return error_; }
-
-    bool Write(std::string_view bytes) {
-        while (!bytes.empty() && !error_) {
-            const ssize_t written = ::write(fd_.Get(), bytes.data(), bytes.size());
-            if (written > 0) {
-                bytes.remove_prefix(static_cast<size_t>(written));
-            } else if (written == 0) {
-                error_ = EIO;
-            } else if (errno != EINTR) {
-                Fail();
-            }
-        }
-        return !error_;
-    }
-
-    // Owner first: changing the owner may clear mode bits.
-    bool TakeOwnerAndMode(const struct stat& original) {
-        [[maybe_unused]] const bool ownerKept = ::fchown(fd_.Get(), original.st_uid, original.st_gid) == 0;
-        return Check(::fchmod(fd_.Get(), original.st_mode & 07777) == 0);
-    }
-
-    bool Sync() { return Check(::fsync(fd_.Get()) == 0); }
-
-    bool RenameOver(const fs::path& target) {
-        if (path_.empty() && !GiveName()) return false;
-        renamed_ = Check(::rename(path_.c_str(), target.c_str()) == 0);
-        return renamed_;
-    }
-
-    // Closing only after the rename keeps the lock until the name is gone.
-    bool Close() { return Check(fd_.Close()); }
-
-private:
-    bool Check(bool ok) {
-        if (!ok && !error_) Fail();
-        return ok;
-    }
-    void Fail() { error_ = errno ? errno : EIO; }
-
-    // Where the file system cannot create a file without a name.
-    void CreateNamed() {
-        for (int attempt = 0; attempt < 16 && !fd_.Valid(); ++attempt) {
-            path_ = folder_ / (prefix_ + RandomSuffix() + std::string(kTempSuffix));
-            fd_.Reset(::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
-            if (!fd_.Valid() && errno != EEXIST) break;
-        }
-        if (!fd_.Valid()) path_.clear();
-    }
-
-    bool GiveName() {
-        const std::string procPath = "/proc/self/fd/" + std::to_string(fd_.Get());
-        for (int attempt = 0; attempt < 16; ++attempt) {
-            const fs::path name = folder_ / (prefix_ + RandomSuffix() + std::string(kTempSuffix));
-            // The /proc path needs no privilege; AT_EMPTY_PATH works without /proc but needs one.
-            if (::linkat(AT_FDCWD, procPath.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0 ||
-                ::linkat(fd_.Get(), "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH) == 0) {
-                path_ = name;
-                return true;
-            }
-            if (errno != EEXIST) break;
-        }
-        Fail();
-        return false;
-    }
-
-    FileDescriptor fd_{-1};
-    fs::path folder_;
-    std::string prefix_;
-    fs::path path_;  // empty while the file has no name
-    bool renamed_ = false;
-    int error_ = 0;
-};
-
-// Makes the rename itself survive a crash; a failure here loses nothing already written.
-void SyncFolder(const fs::path& folder) {
-    FileDescriptor fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (fd.Valid()) ::fsync(fd.Get());
-}
-
-int WhyNotWritable(const fs::path& file) {
-    return ::faccessat(AT_FDCWD, file.c_str(), W_OK, AT_EACCESS) == 0 ? 0 : errno;
-}
-
-// `original` is the stat of the file being replaced, or null when there is none yet. Returns 0 or the
-// errno of the failing step.
-int ReplaceAtomically(const fs::path& target, std::string_view bytes, const struct stat* original) {
-    // A rename would replace a read-only file without complaint; the user made it read-only on purpose.
-    if (original) {
-        if (const int error = WhyNotWritable(target)) return error;
-    }
-    RemoveAbandonedTempFiles(target);
-    TempFile temp(target);
-    const bool done = !temp.Error() && temp.Write(bytes) && (!original || temp.TakeOwnerAndMode(*original)) &&
-                      temp.Sync() && temp.RenameOver(target) && temp.Close();
-    if (done) SyncFolder(FolderOf(target));
-    return temp.Error();
 }
 
 // --- What a write may store ---
@@ -581,14 +385,12 @@ void IniFile::WriteString(std::string_view section, std::string_view key, std::s
         if (auto updated = WithValue(*memory_, Trim(section), Trim(key), Trim(value))) memory_ = std::move(*updated);
         return;
     }
-    const fs::path target = WriteTarget(file_);
-    const LoadedFile loaded = LoadFile(target);
+    const LoadedFile loaded = LoadFile(file_);
     // Replacing a file we cannot read would throw its contents away.
     if (loaded.state == FileState::Unreadable) throw IniWriteError(file_, ReasonText(loaded.error));
     const std::optional<std::string> updated = WithValue(loaded.bytes, Trim(section), Trim(key), value);
     if (!updated) return;
-    const struct stat* original = loaded.state == FileState::Loaded ? &loaded.info : nullptr;
-    if (const int error = ReplaceAtomically(target, *updated, original)) throw IniWriteError(file_, ReasonText(error));
+    if (const auto failure = WriteFileAtomically(file_, *updated)) throw IniWriteError(file_, *failure);
 }
 
 void IniFile::WriteInteger(std::string_view section, std::string_view key, int32_t value) {

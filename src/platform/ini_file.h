@@ -53,13 +53,12 @@ public:
     int32_t ReadInteger(std::string_view section, std::string_view key, int32_t def) const;
     bool ReadBool(std::string_view section, std::string_view key, bool def) const;  // number != 0
 
-    // Every write reaches the disk at once, atomically (temporary file in the same folder, then rename),
-    // keeping every other byte of the file; writing the value already there leaves the file untouched.
+    // Every write reaches the disk at once through WriteFileAtomically (platform/atomic_file.h), keeping
+    // every other byte of the file; writing the value already there leaves the file untouched.
     // Names are trimmed of blanks, as reading trims them anyway; a value that reading would change (blanks
     // at either end, a pair of quotes around it) is written inside double quotes, so it reads back exactly.
     // Throws IniLineBreakError for a CR or LF in any of them, IniKeyError for a key that cannot be stored
-    // or a NUL byte, IniWriteError (with the system's reason) when the write cannot be done. No temporary
-    // file outlives the write, even when the process is killed during it.
+    // or a NUL byte, IniWriteError (with the system's reason) when the write cannot be done.
     void WriteString(std::string_view section, std::string_view key, std::string_view value);
     void WriteInteger(std::string_view section, std::string_view key, int32_t value);  // decimal
     void WriteBool(std::string_view section, std::string_view key, bool value);        // "1" / "0"

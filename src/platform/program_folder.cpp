@@ -13,8 +13,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kEditorFile = "qrv_editor";
-
 bool EndsWithIgnoringCase(const std::string& name, std::string_view ending) {
     if (name.size() < ending.size()) return false;
     return std::equal(
@@ -25,10 +23,11 @@ bool EndsWithIgnoringCase(const std::string& name, std::string_view ending) {
 }
 
 bool IsLanguagePack(const std::string& name) {
-    return EndsWithIgnoringCase(name, ".dll");
+    return EndsWithIgnoringCase(name, kPackExtension);
 }
 bool IsPlugin(const std::string& name) {
-    return name.size() > 3 && name.ends_with(".so");
+    const std::string_view extension = kPluginExtension;
+    return name.size() > extension.size() && name.ends_with(extension);
 }
 
 // The installed parts the user's folder offers through links, as paths relative to either folder.
@@ -43,10 +42,10 @@ std::vector<fs::path> InstalledParts(const fs::path& installedFolder) {
             if (it->is_regular_file(typeError) && wanted(name)) parts.push_back(fs::path(subfolder) / name);
         }
     };
-    collect("Langs", IsLanguagePack);
-    collect("Plugins", IsPlugin);
+    collect(kLangsFolder, IsLanguagePack);
+    collect(kPluginsFolder, IsPlugin);
     std::error_code error;
-    if (fs::is_regular_file(installedFolder / kEditorFile, error)) parts.emplace_back(kEditorFile);
+    if (fs::is_regular_file(installedFolder / kEditorProgramFile, error)) parts.emplace_back(kEditorProgramFile);
     std::sort(parts.begin(), parts.end());
     return parts;
 }
@@ -90,7 +89,7 @@ void PruneIfOurBrokenLink(const fs::path& installedFolder, const fs::path& userF
 }
 
 void PruneBrokenLinks(const fs::path& installedFolder, const fs::path& userFolder, UserFolderReport& report) {
-    for (const fs::path relativeFolder : {"Langs", "Plugins"}) {
+    for (const fs::path relativeFolder : {kLangsFolder, kPluginsFolder}) {
         std::vector<fs::path> entries;
         std::error_code error;
         for (fs::directory_iterator it(userFolder / relativeFolder, error), end; !error && it != end;
@@ -99,7 +98,7 @@ void PruneBrokenLinks(const fs::path& installedFolder, const fs::path& userFolde
         std::sort(entries.begin(), entries.end());
         for (const fs::path& relative : entries) PruneIfOurBrokenLink(installedFolder, userFolder, relative, report);
     }
-    PruneIfOurBrokenLink(installedFolder, userFolder, kEditorFile, report);
+    PruneIfOurBrokenLink(installedFolder, userFolder, kEditorProgramFile, report);
 }
 
 void LinkInstalledParts(const fs::path& installedFolder, const fs::path& userFolder, UserFolderReport& report) {
@@ -119,7 +118,7 @@ void LinkInstalledParts(const fs::path& installedFolder, const fs::path& userFol
 // Only on the first start: a user who deletes a sample base keeps it deleted.
 void CopySampleBasesOnFirstStart(const fs::path& installedFolder, const fs::path& userFolder,
                                  UserFolderReport& report) {
-    const fs::path userBases = userFolder / "Bases";
+    const fs::path userBases = userFolder / kBasesFolder;
     if (NameTaken(userBases)) return;
     std::error_code error;
     fs::create_directories(userBases, error);
@@ -127,10 +126,11 @@ void CopySampleBasesOnFirstStart(const fs::path& installedFolder, const fs::path
         report.problems.push_back(Describe("create", userBases, error));
         return;
     }
-    for (fs::directory_iterator it(installedFolder / "Bases", error), end; !error && it != end; it.increment(error)) {
+    for (fs::directory_iterator it(installedFolder / kBasesFolder, error), end; !error && it != end;
+         it.increment(error)) {
         std::error_code typeError;
         if (!it->is_regular_file(typeError)) continue;
-        const fs::path relative = fs::path("Bases") / it->path().filename();
+        const fs::path relative = fs::path(kBasesFolder) / it->path().filename();
         std::error_code copyError;
         fs::copy_file(it->path(), userFolder / relative, fs::copy_options::skip_existing, copyError);
         if (copyError)
@@ -151,8 +151,8 @@ bool IsSharedInstallation(const fs::path& programFileFolder) {
 
 fs::path PerUserProgramFolder(const char* xdgDataHome, const char* home) {
     // Relative values are invalid by the XDG rules and fall back to the default.
-    if (xdgDataHome && fs::path(xdgDataHome).is_absolute()) return fs::path(xdgDataHome) / "quorvel";
-    if (home && fs::path(home).is_absolute()) return fs::path(home) / ".local" / "share" / "quorvel";
+    if (xdgDataHome && fs::path(xdgDataHome).is_absolute()) return fs::path(xdgDataHome) / kPerUserFolder;
+    if (home && fs::path(home).is_absolute()) return fs::path(home) / ".local" / "share" / kPerUserFolder;
     return {};
 }
 

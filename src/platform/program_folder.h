@@ -3,14 +3,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/program_files.h"
+
 namespace qrv {
 
-// An installed copy of the program (a package under /usr) is shared by every user of the machine
-// and never written to. It says so by this file beside the program file; a folder the user cannot
-// write to is treated the same.
-inline constexpr const char* kSharedInstallMarker = "shared-install";
-
-// The folder that holds the running program file: its settings, packs, bases and plug-ins.
+// Whether the program file's folder holds an installed copy (a package under /usr), shared by every user
+// of the machine and never written to. It says so by kSharedInstallMarker beside the program file; a
+// folder the user cannot write to is treated the same.
 bool IsSharedInstallation(const std::filesystem::path& programFileFolder);
 
 // $XDG_DATA_HOME/quorvel, or ~/.local/share/quorvel when it is unset or not absolute; empty when

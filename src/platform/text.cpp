@@ -1,5 +1,9 @@
 #include "platform/text.h"
 
+#include <locale.h>
+#include <wctype.h>
+
+#include <algorithm>
 #include <optional>
 
 namespace qrv {
@@ -174,6 +178,17 @@ std::u16string DecodeBaseLine(std::string_view bytes) {
     }
     out.resize(static_cast<size_t>(dst - begin));
     return out;
+}
+
+char16_t FoldCase(char16_t unit) {
+    static const locale_t unicode = newlocale(LC_CTYPE_MASK, "C.UTF-8", locale_t{});
+    if (unicode) return static_cast<char16_t>(towlower_l(unit, unicode));
+    return unit >= u'A' && unit <= u'Z' ? static_cast<char16_t>(unit + 32) : unit;
+}
+
+bool SameIgnoringCase(std::u16string_view a, std::u16string_view b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](char16_t x, char16_t y) { return FoldCase(x) == FoldCase(y); });
 }
 
 std::u16string IntToText(long long value) {

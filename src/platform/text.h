@@ -22,6 +22,11 @@ std::u16string U16(std::string_view utf8);
 // line. A BOM is an ordinary U+FEFF; overlong forms decode as written.
 std::u16string DecodeBaseLine(std::string_view bytes);
 
+// A UTF-16 unit in lower case by the C.UTF-8 locale, for matching names and searching ignoring case in
+// every script, as Windows matches file names; surrogates and units without a lower case stay.
+char16_t FoldCase(char16_t unit);
+bool SameIgnoringCase(std::u16string_view a, std::u16string_view b);
+
 // Decimal text, for captions.
 std::u16string IntToText(long long value);
 

@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "platform/folder_search.h"
+#include "platform/program_files.h"
 #include "platform/text.h"
 #include "plugin_host/host_core.h"
 #include "plugin_host/ole_string.h"
@@ -53,7 +54,7 @@ PluginHost::~PluginHost() {
 
 void PluginHost::CreateCore(const std::filesystem::path& programFolder, HostServices& services) {
     programFolder_ = programFolder;
-    pluginsFolder_ = (programFolder / "Plugins" / "").string();
+    pluginsFolder_ = (programFolder / kPluginsFolder / "").string();
     services_ = &services;
     core_ = TQRVCore::Create(*this);
 }
@@ -65,8 +66,8 @@ IQRVCore* PluginHost::Core() const {
 // ---- The plug-ins folder ----
 
 void PluginHost::ScanPluginsFolder() {
-    pluginsFolder_ = (programFolder_ / "Plugins" / "").string();
-    std::vector<std::string> names = FindFilesInFolderOrder(pluginsFolder_, ".so");
+    pluginsFolder_ = (programFolder_ / kPluginsFolder / "").string();
+    std::vector<std::string> names = FindFilesInFolderOrder(pluginsFolder_, kPluginExtension);
     if (names.empty()) return;
     if (names.size() > kPluginSlots) names.resize(kPluginSlots);
     PlaceFileNames(names);
@@ -315,7 +316,7 @@ void PluginHost::SendTrOptions(const TrOptions& options) {
 bool PluginHost::LoadTestModule() {
     if (!core_) return false;
     bool tookOver = false;
-    Deliver([&] { tookOver = module_.Load(programFolder_ / "testmodule" / "testmodule.so", core_); });
+    Deliver([&] { tookOver = module_.Load(programFolder_ / kTestModuleFolder / kTestModuleFile, core_); });
     return tookOver;
 }
 

@@ -1,5 +1,7 @@
 #include "app/main_form.h"
 
+#include "platform/program_files.h"
+
 namespace qrv {
 
 namespace {
@@ -27,7 +29,7 @@ std::array<int32_t, 4> AsArray(const SessionCounters& c) {
 // them again. The baseline kept in memory stays true across applies and switching the option off and on.
 void Tf_main::OpenOverallStats() {
     if (OverallStatsIni) return;
-    OverallStatsIni = std::make_unique<IniFile>(env_.programFolder / "ovstats.ini");
+    OverallStatsIni = std::make_unique<IniFile>(env_.programFolder / kOverallStatsFile);
     for (size_t i = 0; i < OverallBaseline.size(); ++i)
         OverallBaseline[i] = OverallStatsIni->ReadInteger(kSection, kKeys[i], OverallBaseline[i]);
 }

@@ -6,6 +6,7 @@
 #include "i18n/text_ids.h"
 #include "platform/ini_file.h"
 #include "platform/pe_strings.h"
+#include "platform/program_files.h"
 #include "platform/text.h"
 #include "stats/percent.h"
 
@@ -113,7 +114,7 @@ void Tf_stats::FillValues() {
 }
 
 void Tf_stats::savebtnClick() {
-    IniFile results(main_.ProgramFolder() / "results.ini");
+    IniFile results(main_.ProgramFolder() / kResultsFile);
     for (const Row& row : rows_) results.WriteString(kResultsSection, row.resultsKey, ToStore(row.value->text));
     LeaveToMainWindow();
 }

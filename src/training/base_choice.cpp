@@ -1,4 +1,5 @@
 #include "app/main_form.h"
+#include "platform/program_files.h"
 #include "platform/settings_keys.h"
 #include "platform/text.h"
 #include "u_plug_msg.h"
@@ -74,7 +75,7 @@ void Tf_main::RefreshRecentMenu() {
 }
 
 void Tf_main::RunBaseDialog() {
-    const auto chosen = env_.shell.OpenFileDialog(env_.programFolder / "Bases", kBaseFilter);
+    const auto chosen = env_.shell.OpenFileDialog(env_.programFolder / kBasesFolder, kBaseFilter);
     if (!chosen) return;
     OpenChosenBase(ToStore(*chosen));
 }

@@ -4,6 +4,7 @@
 #include "app/main_form.h"
 #include "i18n/pack_texts.h"
 #include "i18n/text_ids.h"
+#include "platform/program_files.h"
 #include "platform/text.h"
 #include "stats/stats_form.h"
 #include "web/update_check.h"
@@ -14,7 +15,6 @@ namespace qrv {
 namespace {
 
 constexpr int kUpdateMessageMs = 10000;
-constexpr const char* kEditorProgram = "qrv_editor";
 
 // Panel 1 of the status bar carries the update check's messages.
 void ShowUpdateMessage(Control& statbar, std::u16string text) {
@@ -92,7 +92,7 @@ void Tf_main::load_plugClick() {
 // message and nothing is saved.
 void Tf_main::editorbtnClick() {
     if (TestMode) return;
-    const std::filesystem::path editor = env_.programFolder / kEditorProgram;
+    const std::filesystem::path editor = env_.programFolder / kEditorProgramFile;
     std::error_code error;
     if (!std::filesystem::is_regular_file(editor, error)) {
         env_.shell.MessageBox(ToStore(LanguageText(text::kEditorNotFound)), BoxIcon::Error);

@@ -1,17 +1,10 @@
 #include "editor/base_io.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <csignal>
-#include <functional>
 
 #include "editor/fake_editor_shell.h"
 #include "platform/text.h"
-#include "support/file_size_limit.h"
 #include "training/base_file.h"
 
 namespace qrv::editor {
@@ -121,72 +114,6 @@ TEST(BaseWriting, WritesOnlyWhatTheTrainerReadsRight) {
     EXPECT_FALSE(check.overTrainerLimit());
     EXPECT_TRUE(CheckBeforeSave(std::vector<Entry>(301, E("w", "", "t"))).overTrainerLimit());
     EXPECT_FALSE(CheckBeforeSave(std::vector<Entry>(300, E("w", "", "t"))).overTrainerLimit());
-}
-
-bool OnlyFileIn(const std::filesystem::path& folder, const std::string& name) {
-    int files = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(folder))
-        files += entry.path().filename() == name ? 1 : 100;
-    return files == 1;
-}
-
-TEST(AtomicSave, ReplacesTheFileAndKeepsItsPermissions) {
-    TempFolder folder;
-    const auto file = folder.Write("base.qrv", "old\r\n");
-    std::filesystem::permissions(file, std::filesystem::perms(0640));
-    EXPECT_EQ(WriteFileAtomically(file, "new\r\n"), std::nullopt);
-    EXPECT_EQ(ReadBytes(file), "new\r\n");
-    EXPECT_EQ(std::filesystem::status(file).permissions(), std::filesystem::perms(0640));
-    EXPECT_TRUE(OnlyFileIn(folder.path, "base.qrv"));
-}
-
-TEST(AtomicSave, AFailingWriteKeepsTheOldFile) {
-    TempFolder folder;
-    const auto file = folder.Write("base.qrv", "old\r\n");
-    std::optional<std::string> failure;
-    {
-        qrv::test::FileSizeLimit limit(16);
-        failure = WriteFileAtomically(file, std::string(4096, 'x'));
-    }
-    ASSERT_TRUE(failure.has_value());
-    EXPECT_EQ(*failure, "File too large");
-    EXPECT_EQ(ReadBytes(file), "old\r\n");
-    EXPECT_TRUE(OnlyFileIn(folder.path, "base.qrv")) << "the temporary file must go";
-    EXPECT_TRUE(WriteFileAtomically(folder.path / "no such folder" / "x.qrv", "x").has_value());
-}
-
-// Root writes anywhere; the check runs in a child that has given up root, as a user would be.
-int ExitStatusAsUser(const std::function<bool()>& check) {
-    const pid_t child = ::fork();
-    if (child == 0) {
-        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(3);
-        ::_exit(check() ? 0 : 1);
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-TEST(AtomicSave, ReadOnlyFolderOrFileIsRefusedAndKept) {
-    TempFolder folder;
-    std::filesystem::permissions(folder.path, std::filesystem::perms(0755));
-    const auto inReadOnlyFolder = folder.Write("ro/base.qrv", "old\r\n");
-    std::filesystem::permissions(inReadOnlyFolder, std::filesystem::perms(0666));
-    std::filesystem::permissions(inReadOnlyFolder.parent_path(), std::filesystem::perms(0555));
-    const auto readOnlyFile = folder.Write("rw/base.qrv", "old\r\n");
-    std::filesystem::permissions(readOnlyFile.parent_path(), std::filesystem::perms(0777));
-    std::filesystem::permissions(readOnlyFile, std::filesystem::perms(0444));
-
-    for (const auto& file : {inReadOnlyFolder, readOnlyFile}) {
-        SCOPED_TRACE(file);
-        EXPECT_EQ(ExitStatusAsUser([&] {
-                      const auto failure = WriteFileAtomically(file, "new\r\n");
-                      return failure == "Permission denied";
-                  }),
-                  0);
-        EXPECT_EQ(ReadBytes(file), "old\r\n");
-        EXPECT_TRUE(OnlyFileIn(file.parent_path(), "base.qrv"));
-    }
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 namespace qrv::editor {
 namespace {
 
+using namespace std::string_literals;
+
 using test::ReadBytes;
 using test::TempFolder;
 using Job = CommandLine::Job;
@@ -83,6 +85,23 @@ TEST(EditorCommandLine, FailuresAreOneLineAndNonZero) {
         EXPECT_EQ(errors.rfind("qrv_editor: ", 0), 0u) << errors;
     }
     EXPECT_FALSE(std::filesystem::exists(folder.path / "x.qrv"));
+}
+
+TEST(EditorCommandLine, ImportOfWhatIsNotUtf8TextFailsAndWritesNothing) {
+    TempFolder folder;
+    const std::string base = (folder.path / "x.qrv").string();
+    for (const std::string& bytes : {"\x7F"
+                                     "ELF\x02\x01\x01\0\0\0a,b\n"s,
+                                     "\xFF\xFE"
+                                     "a\0,\0b\0"s,
+                                     "a\0,\0b\0\n\0"s}) {
+        const auto input = folder.Write("input.csv", bytes);
+        std::string errors;
+        EXPECT_EQ(RunJob({"--import", input.string(), "--output", base}, errors), 1);
+        EXPECT_EQ(errors, "qrv_editor: \"" + input.string() +
+                              "\" is not text in UTF-8 (a binary file, or text saved as UTF-16): nothing imported\n");
+        EXPECT_FALSE(std::filesystem::exists(base));
+    }
 }
 
 TEST(EditorCommandLine, AnOversizedImportIsWrittenWithAWarning) {

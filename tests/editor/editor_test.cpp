@@ -8,6 +8,8 @@
 namespace qrv::editor {
 namespace {
 
+using namespace std::string_literals;
+
 using test::FakeEditorShell;
 using test::ReadBytes;
 using test::TempFolder;
@@ -173,6 +175,20 @@ TEST_F(EditorTest, AFailedSaveKeepsTheEditsAndTheOldFile) {
     EXPECT_EQ(ReadBytes(file), kBase);
 }
 
+// A base kept elsewhere (a synced folder, say) and linked into Bases/ stays there: the link is no copy.
+TEST_F(EditorTest, SavingThroughASymbolicLinkWritesTheFileItPointsTo) {
+    const auto real = folder.Write("Synced/animals.qrv", kBase);
+    std::filesystem::create_directories(folder.path / "Bases");
+    const auto link = folder.path / "Bases" / "animals.qrv";
+    std::filesystem::create_symlink("../Synced/animals.qrv", link);
+    ASSERT_TRUE(editor.OpenFile(link));
+    editor.SetCell(0, 0, u"kitten");
+    ASSERT_TRUE(editor.Save());
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(std::filesystem::read_symlink(link), "../Synced/animals.qrv");
+    EXPECT_EQ(ReadBytes(real), "kitten" + std::string(kBase).substr(3));
+}
+
 TEST_F(EditorTest, UnsavedChangesAskBeforeTheyAreLost) {
     const auto file = OpenSample();
     editor.SetCell(0, 0, u"kitten");
@@ -250,6 +266,39 @@ TEST_F(EditorTest, ImportShowsThePreviewAndIsOneUndoableChange) {
     EXPECT_EQ(table.Size(), 3);
 }
 
+// UTF-16 puts a NUL byte beside every ASCII character and a control character beside every Cyrillic one.
+TEST_F(EditorTest, ImportRefusesWhatIsNotUtf8Text) {
+    OpenSample();
+    const struct {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"program.csv",
+         "\x7F"
+         "ELF\x02\x01\x01\0\0\0word,translation\n"s},
+        {"utf16.csv", "\xFF\xFEw\0,\0t\0\r\0\n\0"s},
+        {"utf16-no-bom.csv", "w\0,\0t\0\n\0"s},
+        {"utf16-cyrillic.csv", "\x34\x04\x3E\x04\x3C\x04"},
+        {"escape.csv", "word,\x1B[31mred\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        shell.boxes.clear();
+        EXPECT_FALSE(editor.ImportFrom(folder.Write(c.name, c.bytes)));
+        ASSERT_EQ(shell.boxes.size(), 1u);
+        EXPECT_EQ(shell.boxes[0].icon, BoxIcon::Error);
+        EXPECT_EQ(shell.boxes[0].text, FromStore(c.name) +
+                                           u" is not text in UTF-8 (it is a binary file, or text saved as UTF-16): "
+                                           u"nothing was imported. Save it as CSV in UTF-8 and import it again.");
+    }
+    EXPECT_TRUE(shell.guesses.empty()) << "no preview of a binary file";
+    EXPECT_EQ(table.Size(), 3);
+    EXPECT_FALSE(editor.Modified());
+
+    const auto text = folder.Write("text.csv", "w\tt\v\f\r\nx\ty\x1A");  // blanks and the DOS end mark are text
+    EXPECT_TRUE(editor.ImportFrom(text));
+}
+
 TEST_F(EditorTest, FindSearchesAllColumnsIgnoringCaseAndWraps) {
     OpenSample();
     EXPECT_EQ(editor.Find(u"СОБ", {0, 0}, true), (CellPosition{1, 2}));
@@ -293,6 +342,11 @@ TEST_F(EditorTest, TextsFollowTheTrainersLanguage) {
     EXPECT_EQ(russian.Format(Text::EntryOfCount, {u"2", u"5"}), u"Запись 2 из 5");
     EXPECT_FALSE(russian(Text::ColumnWord).empty());
     EXPECT_NE(russian(Text::ColumnWord).back(), u':') << "the pack's label loses its colon";
+
+    // The trainer finds a pack named in any script ignoring case; so does the editor.
+    std::filesystem::rename(folder.path / "Langs" / "russian.dll", folder.path / "Langs" / "Русский.dll");
+    folder.Write("settings.ini", "[QRV Configuration]\r\nLanguage=рУССКИЙ\r\n");
+    EXPECT_EQ(EditorTexts::ForProgramFolder(folder.path)(Text::ColumnWord), u"Слово");
 }
 
 }  // namespace

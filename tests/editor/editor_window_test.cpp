@@ -23,6 +23,8 @@
 namespace qrv::editor {
 namespace {
 
+using namespace std::string_literals;
+
 using test::FakeEditorShell;
 using test::ReadBytes;
 using test::TempFolder;
@@ -149,6 +151,19 @@ TEST_F(EditorWindowTest, FindAndTheIpaPalette) {
     Key(Qt::Key_Escape);
 }
 
+TEST_F(EditorWindowTest, ImportOfABinaryFileIsRefusedWithAMessage) {
+    shell.fileAnswers = {folder.Write("program.csv",
+                                      "\x7F"
+                                      "ELF\x02\x01\x01\0\0\0a,b\n"s)};
+    QTest::keyClick(window.get(), Qt::Key_I, Qt::ControlModifier);
+    ASSERT_EQ(shell.boxes.size(), 1u);
+    EXPECT_EQ(shell.boxes[0].icon, BoxIcon::Error);
+    EXPECT_EQ(shell.boxes[0].text, texts.Format(Text::NotUtf8Text, {u"program.csv"}));
+    EXPECT_TRUE(shell.guesses.empty());
+    EXPECT_EQ(Table()->model()->rowCount(), 2);
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("animals.qrv - Quorvel base editor"));
+}
+
 TEST(ImportPreview, DelimiterHeaderAndMappingAreTheUsersChoice) {
     const EditorTexts texts;
     const std::string data = "word;transcription;translation\ncat;[kæt];кошка\n";
@@ -184,6 +199,11 @@ TEST(BuiltEditor, ConvertsWithoutADisplayAndFailsInOneLine) {
     EXPECT_EQ(run("--import '" + csv.string() + "' --output '" + (folder.path / "My words.qrv").string() + "'"), 0);
     EXPECT_EQ(ReadBytes(folder.path / "My words.qrv"), "cat\r\n\r\nкошка\r\n");
     EXPECT_EQ(ReadBytes(folder.path / "errors"), "");
+    EXPECT_EQ(run("--import /bin/ls --output '" + (folder.path / "ls.qrv").string() + "'"), 1);
+    EXPECT_EQ(ReadBytes(folder.path / "errors"),
+              "qrv_editor: \"/bin/ls\" is not text in UTF-8 (a binary file, or text "
+              "saved as UTF-16): nothing imported\n");
+    EXPECT_FALSE(std::filesystem::exists(folder.path / "ls.qrv"));
     EXPECT_EQ(run("--export '" + (folder.path / "none.qrv").string() + "' --output x.csv"), 1);
     EXPECT_EQ(ReadBytes(folder.path / "errors"),
               "qrv_editor: cannot read \"" + (folder.path / "none.qrv").string() + "\": No such file or directory\n");
