@@ -96,6 +96,7 @@ void Tf_main::FormCreate() {
 
     Plugins.CreateCore(env_.programFolder, *this);
     Guarded([this] { ApplySettings(); });
+    Guarded([this] { SetAsideCrashedLibrary(); });
     Guarded([this] { LoadPlugins(); });
     LoadTestModule();
     const bool baseNamed = !env_.baseToOpen.empty();

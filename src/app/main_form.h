@@ -159,6 +159,8 @@ public:
 
     // ---- Plug-ins page, start-up steps, test mode and the plug-ins' service-bar text:
     // app/plugins_page.cpp ----
+    void SetAsideCrashedLibrary();
+    std::string CrashedLibraryMessage(const CrashedLibrary& crashed) const;
     void LoadPlugins();
     void LoadTestModule();
     void RebuildPluginList();

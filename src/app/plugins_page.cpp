@@ -1,4 +1,5 @@
 #include "app/main_form.h"
+#include "i18n/pack_texts.h"
 #include "platform/text.h"
 #include "u_module_msg.h"
 #include "u_plug_msg.h"
@@ -12,6 +13,23 @@ constexpr int kPluginServiceTextMs = 8000;
 }  // namespace
 
 // ---- Start-up steps ----
+
+// A plug-in or test module that ended the last run inside a call would end this one too: it is set aside
+// before anything is loaded, and the user is told once. The box comes first, so that a refused write of the
+// settings cannot hide it.
+void Tf_main::SetAsideCrashedLibrary() {
+    const auto crashed = Plugins.TakeCrashRecord();
+    if (!crashed) return;
+    env_.shell.MessageBox(CrashedLibraryMessage(*crashed), BoxIcon::Warning);
+    Plugins.StoreCrashedPluginOff(*SettingsIni);
+}
+
+std::string Tf_main::CrashedLibraryMessage(const CrashedLibrary& crashed) const {
+    if (Plugins.TestModuleSetAside()) return WithName(LanguageText(text::kTestModuleCrashed), crashed.library);
+    const std::string name = crashed.name.empty() ? FileNamePart(crashed.library) : ToStore(crashed.name);
+    const int id = crashed.whileLoading ? text::kPluginCrashedWhileLoading : text::kPluginCrashed;
+    return WithNames(LanguageText(id), {name, crashed.library});
+}
 
 void Tf_main::LoadPlugins() {
     Plugins.LoadPlugins(*SettingsIni);

@@ -27,4 +27,16 @@ std::string WithName(std::u16string_view format, const std::string& name) {
     return text;
 }
 
+std::string WithNames(std::u16string_view format, std::initializer_list<std::string> names) {
+    std::string text = ToStore(format);
+    size_t from = 0;
+    for (const std::string& name : names) {
+        const size_t at = text.find("%s", from);
+        if (at == std::string::npos) break;
+        text.replace(at, 2, name);
+        from = at + name.size();
+    }
+    return text;
+}
+
 }  // namespace qrv

@@ -1,5 +1,6 @@
 #pragma once
 #include <filesystem>
+#include <initializer_list>
 #include <string>
 
 #include "platform/pe_strings.h"
@@ -14,5 +15,7 @@ std::u16string PackText(const StringTable& table, int id);
 
 // A language text in the 8-bit store with its "%s" replaced by a name.
 std::string WithName(std::u16string_view format, const std::string& name);
+// The same with each "%s" in turn replaced by the next name; a "%s" inside a name stays as it is.
+std::string WithNames(std::u16string_view format, std::initializer_list<std::string> names);
 
 }  // namespace qrv

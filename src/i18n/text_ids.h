@@ -117,5 +117,9 @@ inline constexpr int kNotAWordBase = 102;
 inline constexpr int kLongBaseCut = 103;
 inline constexpr int kCannotStartEditor = 104;  // "%s" stands for the editor's path
 inline constexpr int kSettingsNotSaved = 105;   // "%s" stands for the program folder
+// A library ended the last run while the program called it: "%s" the plug-in's name, then its file
+inline constexpr int kPluginCrashed = 106;
+inline constexpr int kPluginCrashedWhileLoading = 107;
+inline constexpr int kTestModuleCrashed = 108;  // "%s" stands for the module's file
 
 }  // namespace qrv::text

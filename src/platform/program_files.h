@@ -14,6 +14,8 @@ inline constexpr const char* kBasesFolder = "Bases";              // word bases;
 inline constexpr const char* kPluginsFolder = "Plugins";          // plug-in libraries
 inline constexpr const char* kTestModuleFolder = "testmodule";
 inline constexpr const char* kTestModuleFile = "testmodule.so";  // in kTestModuleFolder
+// Names the plug-in or test module the program was calling when it died, until the next start.
+inline constexpr const char* kCrashRecordFile = "plugin-crash.txt";
 inline constexpr const char* kTrainerProgramFile = "quorvel";
 inline constexpr const char* kEditorProgramFile = "qrv_editor";
 // An installed copy shared by every user says so by this file beside the program file.

@@ -1,5 +1,6 @@
 #include "plugin_host/host_core.h"
 
+#include "plugin_host/crash_guard.h"
 #include "plugin_host/plugin_host.h"
 
 namespace qrv {
@@ -14,6 +15,8 @@ TBases gNoBases{};
 
 }  // namespace
 
+// Every operation is the host's own code, also when a plug-in calls it from inside a call into the plug-in: a
+// crash in it names no plug-in.
 const IQRVCoreVtbl TQRVCore::kSlots = {
     &TQRVCore::QueryInterface, &TQRVCore::AddRef,    &TQRVCore::Release,        &TQRVCore::GetLanguage,
     &TQRVCore::GetPluginsPath, &TQRVCore::DoCommand, &TQRVCore::SetServiceText, &TQRVCore::SetTrOptions,
@@ -27,6 +30,7 @@ TQRVCore* TQRVCore::Create(PluginHost& host) {
 }
 
 QRV_HRESULT QRV_STDCALL TQRVCore::QueryInterface(IQRVCore* self, const QRV_GUID* iid, void** object) {
+    const GuardedCall hostCode(nullptr);
     if (!object) return QRV_E_POINTER;
     *object = nullptr;
     if (!iid) return QRV_E_POINTER;
@@ -37,10 +41,12 @@ QRV_HRESULT QRV_STDCALL TQRVCore::QueryInterface(IQRVCore* self, const QRV_GUID*
 }
 
 uint32_t QRV_STDCALL TQRVCore::AddRef(IQRVCore* self) {
+    const GuardedCall hostCode(nullptr);
     return ++Self(self).references_;
 }
 
 uint32_t QRV_STDCALL TQRVCore::Release(IQRVCore* self) {
+    const GuardedCall hostCode(nullptr);
     TQRVCore& core = Self(self);
     const uint32_t left = --core.references_;
     if (left == 0) delete &core;
@@ -48,32 +54,39 @@ uint32_t QRV_STDCALL TQRVCore::Release(IQRVCore* self) {
 }
 
 void QRV_STDCALL TQRVCore::GetLanguage(QRV_BSTR* value, IQRVCore* self) {
+    const GuardedCall hostCode(nullptr);
     if (PluginHost* host = Self(self).host_) host->GetLanguage(value);
 }
 
 void QRV_STDCALL TQRVCore::GetPluginsPath(QRV_BSTR* value, IQRVCore* self) {
+    const GuardedCall hostCode(nullptr);
     if (PluginHost* host = Self(self).host_) host->GetPluginsPath(value);
 }
 
 void QRV_STDCALL TQRVCore::DoCommand(IQRVCore* self, int32_t command) {
+    const GuardedCall hostCode(nullptr);
     if (PluginHost* host = Self(self).host_) host->DoCommand(command);
 }
 
 uint8_t QRV_STDCALL TQRVCore::SetServiceText(IQRVCore* self, const TSvcTextInfo* text) {
+    const GuardedCall hostCode(nullptr);
     PluginHost* host = Self(self).host_;
     return host ? host->SetServiceText(text) : 0;
 }
 
 uint8_t QRV_STDCALL TQRVCore::SetTrOptions(IQRVCore* self, const TTrOptions* options) {
+    const GuardedCall hostCode(nullptr);
     if (PluginHost* host = Self(self).host_) host->SetTrOptions(options);
     return 1;
 }
 
 void QRV_STDCALL TQRVCore::LockTraining(IQRVCore* self, uint32_t lock) {
+    const GuardedCall hostCode(nullptr);
     if (PluginHost* host = Self(self).host_) host->LockTraining(lock);
 }
 
 TBases* QRV_STDCALL TQRVCore::GetBases(IQRVCore* self) {
+    const GuardedCall hostCode(nullptr);
     PluginHost* host = Self(self).host_;
     return host ? host->GetBases() : &gNoBases;
 }

@@ -6,6 +6,7 @@
 #include "platform/folder_search.h"
 #include "platform/program_files.h"
 #include "platform/text.h"
+#include "plugin_host/crash_guard.h"
 #include "plugin_host/host_core.h"
 #include "plugin_host/ole_string.h"
 #include "u_plug_msg.h"
@@ -15,6 +16,9 @@ namespace qrv {
 namespace {
 
 constexpr const char* kPluginsSection = "Plugins";
+// How a crash record names a library: its path within the program folder.
+const std::string kPluginLibraries = std::string(kPluginsFolder) + "/";
+const std::string kTestModuleLibrary = std::string(kTestModuleFolder) + "/" + kTestModuleFile;
 
 std::string AsciiLower(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(),
@@ -45,7 +49,7 @@ bool SdkVersionAccepted(int32_t major, int32_t minor) {
 PluginHost::~PluginHost() {
     for (PluginSlot& slot : slots_) ReleasePlugin(slot);
     for (PluginSlot& slot : detached_) ReleasePlugin(slot);
-    module_.Unload();
+    Deliver(moduleRecord_.get(), [&] { module_.Unload(); });
     if (core_) {
         core_->Detach();
         core_->lpVtbl->Release(core_);
@@ -57,10 +61,48 @@ void PluginHost::CreateCore(const std::filesystem::path& programFolder, HostServ
     pluginsFolder_ = (programFolder / kPluginsFolder / "").string();
     services_ = &services;
     core_ = TQRVCore::Create(*this);
+    InstallCrashGuard();
 }
 
 IQRVCore* PluginHost::Core() const {
     return core_;
+}
+
+// ---- A library that ended the last run ----
+
+std::optional<CrashedLibrary> PluginHost::TakeCrashRecord() {
+    auto crashed = TakeCrashRecordFile(programFolder_ / kCrashRecordFile);
+    if (!crashed) return std::nullopt;
+    if (crashed->library == kTestModuleLibrary) {
+        std::error_code error;
+        crashedModule_ = std::filesystem::is_regular_file(programFolder_ / kTestModuleLibrary, error);
+        return crashedModule_ ? crashed : std::nullopt;
+    }
+    if (!crashed->library.starts_with(kPluginLibraries)) return std::nullopt;
+    ScanPluginsFolder();
+    const PluginSlot* slot = SlotOfFile(crashed->library.substr(kPluginLibraries.size()));
+    if (!slot) return std::nullopt;
+    crashedPlugin_ = CrashedPlugin{slot->fileName, crashed->whileLoading};
+    return crashed;
+}
+
+void PluginHost::StoreCrashedPluginOff(IniFile& settings) {
+    if (!crashedPlugin_) return;
+    if (const PluginSlot* slot = SlotOfFile(crashedPlugin_->fileName)) WriteState(*slot, 0, settings);
+}
+
+PluginSlot* PluginHost::SlotOfFile(const std::string& fileName) {
+    for (int n = 0; n < kLoadablePlugins; ++n)
+        if (!fileName.empty() && slots_[n].fileName == fileName) return &slots_[n];
+    return nullptr;
+}
+
+bool PluginHost::CrashedLastRun(const PluginSlot& slot) const {
+    return crashedPlugin_ && crashedPlugin_->fileName == slot.fileName;
+}
+
+bool PluginHost::SetAsideAtThisStart(const PluginSlot& slot) const {
+    return CrashedLastRun(slot) && crashedPlugin_->whileLoading;
 }
 
 // ---- The plug-ins folder ----
@@ -113,11 +155,12 @@ void PluginHost::PlaceFileNames(const std::vector<std::string>& names) {
 void PluginHost::LoadPlugins(IniFile& settings) {
     ScanPluginsFolder();
     for (int n = 0; n < kLoadablePlugins && !slots_[n].fileName.empty(); ++n) {
-        if (!LoadSlot(slots_[n], settings)) continue;
+        if (SetAsideAtThisStart(slots_[n]) || !LoadSlot(slots_[n], settings)) continue;
         AddRow(n);
         services_->PluginRowsChanged();
         IQRVPlugin* plugin = slots_[n].plugin;
-        if (slots_[n].state == 1) Deliver([&] { plugin->lpVtbl->HandleMessage(plugin, PM_PLUGIN_START); });
+        if (slots_[n].state == 1)
+            Deliver(slots_[n].crashRecord.get(), [&] { plugin->lpVtbl->HandleMessage(plugin, PM_PLUGIN_START); });
     }
 }
 
@@ -126,7 +169,12 @@ bool PluginHost::LoadSlot(PluginSlot& slot, IniFile& settings) {
     const std::filesystem::path file = pluginsFolder_ + slot.fileName;
     std::error_code error;
     if (!std::filesystem::is_regular_file(file, error)) return false;
-    slot.library = SharedLibrary::Open(file);
+    // A name with a line break cannot be recorded: such a library is called unguarded.
+    if (slot.fileName.find_first_of("\r\n") == std::string::npos)
+        slot.crashRecord = std::make_unique<CrashRecord>(programFolder_ / kCrashRecordFile,
+                                                         std::string(kPluginLibraries) + slot.fileName, true);
+    const CrashRecord* record = slot.crashRecord.get();
+    Deliver(record, [&] { slot.library = SharedLibrary::Open(file); });
     if (!slot.library) return false;
     slot.loadedFrom = slot.fileName;
     auto load = reinterpret_cast<QRV_LoadPluginProc>(slot.library->Symbol("LoadPlugin"));
@@ -136,19 +184,25 @@ bool PluginHost::LoadSlot(PluginSlot& slot, IniFile& settings) {
         return false;
     }
     IQRVPlugin* plugin = nullptr;
-    Deliver([&] { load(&plugin, core_); });
+    Deliver(record, [&] { load(&plugin, core_); });
     slot.plugin = plugin;
     if (!slot.plugin) return false;
     const TPlugInfo* info = nullptr;
-    Deliver([&] { info = slot.plugin->lpVtbl->GetPluginInfo(slot.plugin); });
+    Deliver(record, [&] { info = slot.plugin->lpVtbl->GetPluginInfo(slot.plugin); });
     // A plug-in that cannot describe itself cannot be checked, listed or named: refused without a word.
     if (!info || !AcceptVersion(*info)) {
         ReleasePlugin(slot);
         return false;
     }
-    slot.state = ReadState(slot, settings);
-    slot.name = FromOle(info->Name);
+    slot.state = CrashedLastRun(slot) ? 0 : ReadState(slot, settings);
+    SetName(slot, FromOle(info->Name));
+    if (slot.crashRecord) slot.crashRecord->SetWhileLoading(false);
     return true;
+}
+
+void PluginHost::SetName(PluginSlot& slot, std::u16string name) {
+    slot.name = std::move(name);
+    if (slot.crashRecord) slot.crashRecord->SetName(slot.name);
 }
 
 bool PluginHost::AcceptVersion(const TPlugInfo& info) {
@@ -161,7 +215,7 @@ bool PluginHost::AcceptVersion(const TPlugInfo& info) {
 void PluginHost::ReleasePlugin(PluginSlot& slot) {
     IQRVPlugin* plugin = slot.plugin;
     slot.plugin = nullptr;
-    if (plugin) Deliver([&] { plugin->lpVtbl->Release(plugin); });
+    if (plugin) Deliver(slot.crashRecord.get(), [&] { plugin->lpVtbl->Release(plugin); });
 }
 
 int32_t PluginHost::ReadState(const PluginSlot& slot, IniFile& settings) const {
@@ -180,7 +234,7 @@ void PluginHost::RebuildPluginList(IniFile& settings) {
     for (int n = 0; n < kLoadablePlugins && !slots_[n].fileName.empty(); ++n) {
         PluginSlot& slot = slots_[n];
         slot.state = ReadState(slot, settings);
-        if (slot.description) slot.name = FromOle(slot.description->Name);
+        if (slot.description) SetName(slot, FromOle(slot.description->Name));
         AddRow(n);
     }
     services_->PluginRowsChanged();
@@ -210,7 +264,9 @@ PluginSlot* PluginHost::SlotOfRow(int row) {
 std::optional<PluginDescription> PluginHost::SelectRow(int row) {
     PluginSlot* slot = SlotOfRow(row);
     if (!slot) return std::nullopt;
-    if (slot->plugin) Deliver([&] { slot->description = slot->plugin->lpVtbl->GetPluginInfo(slot->plugin); });
+    if (slot->plugin)
+        Deliver(slot->crashRecord.get(),
+                [&] { slot->description = slot->plugin->lpVtbl->GetPluginInfo(slot->plugin); });
     const TPlugInfo* info = slot->description;
     if (!info) return std::nullopt;
     return PluginDescription{FromOle(info->Name), IntToText(info->VersionMajor) + u"." + IntToText(info->VersionMinor),
@@ -232,7 +288,8 @@ void PluginHost::SwitchOn(int row, IniFile& settings) {
     const int n = rows_[row].slot;
     slot->state = 1;
     RefreshRowsOf(n);
-    if (IQRVPlugin* plugin = slot->plugin) Deliver([&] { plugin->lpVtbl->HandleMessage(plugin, PM_PLUGIN_START); });
+    if (IQRVPlugin* plugin = slot->plugin)
+        Deliver(slot->crashRecord.get(), [&] { plugin->lpVtbl->HandleMessage(plugin, PM_PLUGIN_START); });
     WriteState(slots_[n], 1, settings);
 }
 
@@ -250,7 +307,7 @@ void PluginHost::ShowOptions(int row) {
     PluginSlot* slot = SlotOfRow(row);
     if (!slot || slot->state != 1 || slot->fileName.empty() || !slot->plugin) return;
     IQRVPlugin* plugin = slot->plugin;
-    Deliver([&] { plugin->lpVtbl->ShowOptions(plugin); });
+    Deliver(slot->crashRecord.get(), [&] { plugin->lpVtbl->ShowOptions(plugin); });
 }
 
 void PluginHost::SwitchAllOff() {
@@ -269,7 +326,8 @@ bool PluginHost::IsRecipient(const PluginSlot& slot) const {
     return slot.state == 1 && !slot.fileName.empty() && slot.plugin;
 }
 
-void PluginHost::Deliver(const std::function<void()>& call) {
+void PluginHost::Deliver(const CrashRecord* record, const std::function<void()>& call) {
+    const GuardedCall guard(record);
     records_.BeginDelivery();
     struct End {
         HostRecords& records;
@@ -285,9 +343,9 @@ void PluginHost::SendMessage(int32_t code) {
     for (int n = 0; n < kPluginSlots; ++n)
         if (IsRecipient(slots_[n])) {
             IQRVPlugin* plugin = slots_[n].plugin;
-            Deliver([&] { plugin->lpVtbl->HandleMessage(plugin, code); });
+            Deliver(slots_[n].crashRecord.get(), [&] { plugin->lpVtbl->HandleMessage(plugin, code); });
         }
-    Deliver([&] { module_.HandleMessage(code); });
+    Deliver(moduleRecord_.get(), [&] { module_.HandleMessage(code); });
 }
 
 void PluginHost::SendTrInfo(const TrInfo& info) {
@@ -296,9 +354,9 @@ void PluginHost::SendTrInfo(const TrInfo& info) {
     for (int n = 0; n < kPluginSlots; ++n)
         if (IsRecipient(slots_[n])) {
             IQRVPlugin* plugin = slots_[n].plugin;
-            Deliver([&] { plugin->lpVtbl->HandleTrInfo(plugin, &record); });
+            Deliver(slots_[n].crashRecord.get(), [&] { plugin->lpVtbl->HandleTrInfo(plugin, &record); });
         }
-    Deliver([&] { module_.HandleTrInfo(record); });
+    Deliver(moduleRecord_.get(), [&] { module_.HandleTrInfo(record); });
 }
 
 void PluginHost::SendTrOptions(const TrOptions& options) {
@@ -307,26 +365,27 @@ void PluginHost::SendTrOptions(const TrOptions& options) {
     for (int n = 0; n < kPluginSlots; ++n)
         if (IsRecipient(slots_[n])) {
             IQRVPlugin* plugin = slots_[n].plugin;
-            Deliver([&] { plugin->lpVtbl->HandleTrOptions(plugin, &record); });
+            Deliver(slots_[n].crashRecord.get(), [&] { plugin->lpVtbl->HandleTrOptions(plugin, &record); });
         }
 }
 
 // ---- The test module ----
 
 bool PluginHost::LoadTestModule() {
-    if (!core_) return false;
+    if (!core_ || crashedModule_) return false;
+    moduleRecord_ = std::make_unique<CrashRecord>(programFolder_ / kCrashRecordFile, kTestModuleLibrary, false);
     bool tookOver = false;
-    Deliver([&] { tookOver = module_.Load(programFolder_ / kTestModuleFolder / kTestModuleFile, core_); });
+    Deliver(moduleRecord_.get(), [&] { tookOver = module_.Load(programFolder_ / kTestModuleLibrary, core_); });
     return tookOver;
 }
 
 void PluginHost::SendModuleMessage(int32_t code) {
-    Deliver([&] { module_.HandleMessage(code); });
+    Deliver(moduleRecord_.get(), [&] { module_.HandleMessage(code); });
 }
 
 std::optional<ModuleEntry> PluginHost::NextModuleEntry() {
     std::optional<ModuleEntry> entry;
-    Deliver([&] { entry = module_.NextEntry(); });
+    Deliver(moduleRecord_.get(), [&] { entry = module_.NextEntry(); });
     return entry;
 }
 

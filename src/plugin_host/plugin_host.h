@@ -10,6 +10,7 @@
 
 #include "platform/ini_file.h"
 #include "platform/shared_library.h"
+#include "plugin_host/crash_record.h"
 #include "plugin_host/host_records.h"
 #include "plugin_host/host_services.h"
 #include "plugin_host/test_module_host.h"
@@ -28,7 +29,8 @@ struct PluginSlot {
     bool storable = false;   // the name can be a key of section "Plugins"
     std::string loadedFrom;  // the file the library below was loaded from
     std::unique_ptr<SharedLibrary> library;
-    IQRVPlugin* plugin = nullptr;  // one counted reference, the host's
+    std::unique_ptr<CrashRecord> crashRecord;  // names the library while the host calls it
+    IQRVPlugin* plugin = nullptr;              // one counted reference, the host's
     std::u16string name;
     const TPlugInfo* description = nullptr;  // what GetPluginInfo returned when the row was selected last
     int32_t state = 0;                       // 1 on, 0 off; other stored values list as off
@@ -57,6 +59,16 @@ public:
     // Creates the host object; until then broadcasts reach nobody and nothing can be loaded.
     void CreateCore(const std::filesystem::path& programFolder, HostServices& services);
     IQRVCore* Core() const;
+
+    // ---- A library that ended the last run ----
+    // Before loading: reads and removes the record of the plug-in or test module that the program was
+    // calling when it died. A plug-in is switched off for this run and, when it died while being loaded, not
+    // loaded at this start; a test module is not loaded at this start. nullopt: no record, or one naming no
+    // library of the program folder.
+    std::optional<CrashedLibrary> TakeCrashRecord();
+    bool TestModuleSetAside() const { return crashedModule_; }
+    // Stores the plug-in of the record taken as switched off.
+    void StoreCrashedPluginOff(IniFile& settings);
 
     // ---- The plug-ins folder and the Plug-ins page ----
     void ScanPluginsFolder();
@@ -109,7 +121,11 @@ private:
     };
 
     void PlaceFileNames(const std::vector<std::string>& names);
+    PluginSlot* SlotOfFile(const std::string& fileName);
+    bool CrashedLastRun(const PluginSlot& slot) const;
+    bool SetAsideAtThisStart(const PluginSlot& slot) const;
     bool LoadSlot(PluginSlot& slot, IniFile& settings);
+    void SetName(PluginSlot& slot, std::u16string name);
     bool AcceptVersion(const TPlugInfo& info);
     void ReleasePlugin(PluginSlot& slot);
     int32_t ReadState(const PluginSlot& slot, IniFile& settings) const;
@@ -119,7 +135,7 @@ private:
     void RefreshRowsOf(int slot);
     PluginSlot* SlotOfRow(int row);
     bool IsRecipient(const PluginSlot& slot) const;
-    void Deliver(const std::function<void()>& call);
+    void Deliver(const CrashRecord* record, const std::function<void()>& call);
     template <class Operation>
     void Safely(Operation operation);
 
@@ -132,6 +148,14 @@ private:
     std::vector<Row> rows_;
     HostRecords records_;
     TestModuleHost module_;
+    std::unique_ptr<CrashRecord> moduleRecord_;
+    // The plug-in that ended the last run, and whether it died while being loaded; or the test module.
+    struct CrashedPlugin {
+        std::string fileName;
+        bool whileLoading;
+    };
+    std::optional<CrashedPlugin> crashedPlugin_;
+    bool crashedModule_ = false;
 };
 
 // The SDK version rule: the host implements 1.1, and a minor part counts in tenths (0.11 is 1.1).

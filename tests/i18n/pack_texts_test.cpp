@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "i18n/pack_texts.h"
 #include "platform/pe_strings.h"
 #include "platform/text.h"
 
@@ -42,6 +43,23 @@ TEST(PackTexts, ShippedPacksSayWhatTheProgramDoes) {
         ASSERT_TRUE(table);
         EXPECT_EQ(ToStore(table->Load(static_cast<uint32_t>(t.id))), t.text);
     }
+}
+
+// A plug-in's name is anybody's text: a "%s" in it is not filled in turn.
+TEST(PackTexts, WithNamesFillsEachPlaceholderInTurnOnce) {
+    const struct {
+        const char16_t* format;
+        std::initializer_list<std::string> names;
+        const char* text;
+    } cases[] = {
+        {u"The plug-in %s (%s) stopped",
+         {"Counter", "Plugins/counter.so"},
+         "The plug-in Counter (Plugins/counter.so) stopped"},
+        {u"%s (%s)", {"100%s", "Plugins/p.so"}, "100%s (Plugins/p.so)"},
+        {u"Only %s", {"one", "two"}, "Only one"},
+        {u"%s and %s", {"one"}, "one and %s"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(WithNames(c.format, c.names), c.text);
 }
 
 }  // namespace

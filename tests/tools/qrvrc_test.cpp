@@ -1,6 +1,7 @@
 // The language pack compiler, run as the build runs it; its output is read back by our reader and by an
 // independent one (Python's pefile).
 #include "i18n/builtin_texts.h"
+#include "i18n/text_ids.h"
 #include "platform/pe_strings.h"
 #include "support/run_command.h"
 
@@ -367,15 +368,19 @@ TEST_P(ShippedPackTest, HoldsEveryTextTheProgramUses) {
     for (uint32_t id = kFirstId; id < kLastId; ++id)
         EXPECT_EQ(table->Load(id).find(u'%'), std::u16string::npos) << "id " << id;
 
-    // The texts from 100 up: every pack we ship holds them all, each formatted with the base's name.
+    // The texts from 100 up: every pack we ship holds them all, each formatted with a name, or with a
+    // plug-in's name and its file.
     int later = 0;
     for (const BuiltInText& english : BuiltInEnglishTexts()) {
         if (english.id < 100) continue;
         const std::u16string text = table->Load(english.id);
+        const long names = english.id == text::kPluginCrashed || english.id == text::kPluginCrashedWhileLoading ? 2 : 1;
+        long placeholders = 0;
+        for (size_t at = text.find(u"%s"); at != std::u16string::npos; at = text.find(u"%s", at + 2)) ++placeholders;
         EXPECT_FALSE(text.empty()) << "id " << english.id;
         EXPECT_LE(text.size(), 256u) << "id " << english.id;
-        EXPECT_EQ(std::count(text.begin(), text.end(), u'%'), 1) << "id " << english.id;
-        EXPECT_NE(text.find(u"%s"), std::u16string::npos) << "id " << english.id;
+        EXPECT_EQ(std::count(text.begin(), text.end(), u'%'), names) << "id " << english.id;
+        EXPECT_EQ(placeholders, names) << "id " << english.id;
         ++later;
     }
     EXPECT_GE(later, 4);

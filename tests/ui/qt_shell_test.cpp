@@ -9,10 +9,11 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
-#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+
+#include "modal_answer.h"
 
 namespace qrv {
 namespace {
@@ -35,18 +36,7 @@ TEST(QtFileFilter, TurnsDescriptionMaskPairsIntoQtFilters) {
             << QString::fromStdU16String(c.given).toStdString();
 }
 
-// Answers the next modal widget or pop-up once the shell's call has opened it; closes it if the answer
-// did not, so that a failing check cannot leave the test waiting.
-template <class Answer>
-void WhenOpened(Answer answer) {
-    QTimer::singleShot(0, qApp, [answer] {
-        QPointer<QWidget> open =
-            QApplication::activePopupWidget() ? QApplication::activePopupWidget() : QApplication::activeModalWidget();
-        ASSERT_NE(open, nullptr);
-        answer(open.data());
-        if (open && open->isVisible()) open->close();
-    });
-}
+using test::WhenOpened;
 
 class QtShellTest : public ::testing::Test {
 protected:
