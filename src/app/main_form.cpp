@@ -152,13 +152,15 @@ void Tf_main::WriteDefaultSettings(const std::string& language) {
     for (const char* key : keys::kBaseKeys) ini.WriteString(keys::kLastBases, key, "");
 }
 
+// An empty path remembers no base: there is nothing to open and no error to show, but the plug-ins hear of
+// the attempt as after any other.
 void Tf_main::ReopenRememberedBase() {
-    // An empty path remembers no base: there is nothing to open and nothing to report.
     const std::string remembered = SettingsIni->ReadString(keys::kConfig, keys::kLastOpenedBase, "");
-    if (remembered.empty()) return;
-    BaseFileName = remembered;
-    basename.text = FromStore(BaseFileName);
-    Guarded([this] { openbase(); });
+    if (!remembered.empty()) {
+        BaseFileName = remembered;
+        basename.text = FromStore(BaseFileName);
+        Guarded([this] { openbase(); });
+    }
     SendPlugMsg(PM_BASE_OPENED);
 }
 

@@ -32,8 +32,8 @@ TEST(PluginsPage, StartUpListsPluginsAndStartsTheStoredOnesBeforeTheLastNotifica
     f.Start();
     Tf_main& main = f.Main();
     EXPECT_EQ(main.pluglist.items, (std::vector<std::u16string>{kOff + u" Alpha", kOn + u" Beta"}));
-    // No base is remembered, so none is reopened and announced.
-    EXPECT_EQ(f.libs.MessagesTo(2), (std::vector<int32_t>{PM_PLUGIN_START, PM_OPTIONS_CHANGED}));
+    // Remembering is on (the key is missing) with no base remembered: nothing opens, yet the attempt is announced.
+    EXPECT_EQ(f.libs.MessagesTo(2), (std::vector<int32_t>{PM_PLUGIN_START, PM_BASE_OPENED, PM_OPTIONS_CHANGED}));
     EXPECT_EQ(f.libs.MessagesTo(1), std::vector<int32_t>{});
     EXPECT_FALSE(main.plug_on.enabled);
     EXPECT_FALSE(main.plug_off.enabled);
@@ -211,8 +211,8 @@ TEST(PluginHostServices, CloseFromInsideTheStopBroadcastDoesNotCloseTwice) {
     f.Main().SendPlugMsg(PM_BASE_DONE);
     EXPECT_TRUE(f.Main().Ended());
     EXPECT_TRUE(f.shell.ended);
-    EXPECT_EQ(f.libs.MessagesTo(1),
-              (std::vector<int32_t>{PM_PLUGIN_START, PM_OPTIONS_CHANGED, PM_BASE_DONE, PM_PLUGIN_STOP}));
+    EXPECT_EQ(f.libs.MessagesTo(1), (std::vector<int32_t>{PM_PLUGIN_START, PM_BASE_OPENED, PM_OPTIONS_CHANGED,
+                                                          PM_BASE_DONE, PM_PLUGIN_STOP}));
 }
 
 TEST(TestMode, ModuleTakesOverHidesTwoPagesAndHearsStartBeforeOptionsChanged) {

@@ -107,8 +107,11 @@ TEST(Startup, RememberedBaseThatIsEmptyOrGoneStartsWithoutABase) {
         std::vector<int32_t> messages;
     };
     const Case cases[] = {
-        {"empty: nothing to open, nothing to say", "Last opened base=\r\n", 0, {PM_OPTIONS_CHANGED}},
-        {"absent key", "", 0, {PM_OPTIONS_CHANGED}},
+        {"empty: nothing to open and no box, but the plug-ins hear of it",
+         "Last opened base=\r\n",
+         0,
+         {PM_BASE_OPENED, PM_OPTIONS_CHANGED}},
+        {"absent key", "", 0, {PM_BASE_OPENED, PM_OPTIONS_CHANGED}},
         {"a file that is gone", "Last opened base=/nonexistent/gone.qrv\r\n", 1, {PM_BASE_OPENED, PM_OPTIONS_CHANGED}},
     };
     for (const Case& c : cases) {
