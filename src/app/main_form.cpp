@@ -130,8 +130,7 @@ void Tf_main::EnableHints() {
 }
 
 void Tf_main::WriteFirstRunSettings() {
-    // A pack found alone has just been stored as the language; keep it rather than naming one that is absent.
-    WriteDefaultSettings(langch.items.size() == 1 ? ToStore(langch.items[0]) : "Russian");
+    WriteDefaultSettings(ToStore(FirstRunLanguage()));
 }
 
 void Tf_main::WriteDefaultSettings(const std::string& language) {

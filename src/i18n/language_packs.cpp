@@ -7,6 +7,7 @@
 #include "app/settings_keys.h"
 #include "i18n/builtin_texts.h"
 #include "i18n/pack_texts.h"
+#include "i18n/locale_language.h"
 #include "i18n/text_ids.h"
 #include "platform/folder_search.h"
 #include "platform/pe_strings.h"
@@ -51,6 +52,18 @@ void Tf_main::ScanLanguages() {
 }
 
 void Tf_main::LoadLanguage() {
+// A pack found alone has just been stored as the language and is kept. Of several, the one in the user's
+// language is chosen, by the language of its texts, since a pack's file name may be in any language.
+std::u16string Tf_main::FirstRunLanguage() const {
+    if (langch.items.size() == 1) return langch.items[0];
+    std::vector<PackLanguage> packs;
+    for (const std::u16string& name : langch.items) {
+        const auto table = StringTable::FromFile(PackFile(LangsFolder, name));
+        packs.push_back({name, table ? table->PrimaryLanguage() : std::nullopt});
+    }
+    return PackForLocale(packs, MessagesLocale(env_.locale)).value_or(u"Russian");
+}
+
     const std::u16string wanted = FromStore(SettingsIni->ReadString(keys::kConfig, keys::kLanguage, ""));
     const auto found = std::find_if(langch.items.begin(), langch.items.end(),
                                     [&](const std::u16string& item) { return SameIgnoringCase(item, wanted); });

@@ -21,9 +21,18 @@
 
 namespace {
 
-bool IsSet(const char* name) {
+std::string Variable(const char* name) {
     const char* value = std::getenv(name);
-    return value && *value;
+    return value ? value : "";
+}
+
+bool IsSet(const char* name) {
+    return !Variable(name).empty();
+}
+
+// Only here is the locale read: the core is handed the variables.
+qrv::LocaleVariables UserLocale() {
+    return {Variable("LC_ALL"), Variable("LC_MESSAGES"), Variable("LANG")};
 }
 
 bool DisplayAvailable() {
@@ -45,8 +54,7 @@ std::filesystem::path ProgramFolder(qrv::Shell& shell) {
 
 // For scripted runs (package checks, start-up timing): close the window as a user would, once shown.
 bool QuitAfterShow() {
-    const char* value = std::getenv("QRV_QUIT_AFTER_SHOW");
-    return value && std::string(value) == "1";
+    return Variable("QRV_QUIT_AFTER_SHOW") == "1";
 }
 
 }  // namespace
@@ -68,7 +76,7 @@ int main(int argc, char* argv[]) {
     if (programFolder.empty()) return 1;
     // Read after QApplication has taken its own options out of argv.
     const std::string base = argc > 1 ? std::filesystem::absolute(argv[1]).string() : std::string();
-    qrv::Application app({programFolder, shell, timers, base});
+    qrv::Application app({programFolder, shell, timers, base, UserLocale()});
     if (!app.Start()) return 1;
 
     qrv::MainWindow window(app);

@@ -13,7 +13,9 @@ namespace {
 
 TEST(Startup, FirstStartWritesEveryKeyAndComesUpWithoutABase) {
     TrainerFixture f;
-    f.WriteFile("Langs/Russian.dll", f.ReadFile("Langs/English.dll"));
+    std::filesystem::copy_file(std::filesystem::path(QRV_PROGRAM_DIR) / "Langs" / "Russian.dll",
+                               f.Folder() / "Langs" / "Russian.dll");
+    f.locale.lang = "ru_RU.UTF-8";
     f.Start();
     const std::string settings = f.ReadFile("settings.ini");
     const char* keysInOrder[] = {"Language=Russian",
