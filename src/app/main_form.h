@@ -218,6 +218,8 @@ public:
 
 private:
     // app/main_form.cpp
+    void CloseWindow(int exitStatus);
+    void EndProgram(int exitStatus);
     void SetStartupFonts();
     void EnableHints();
     void HoldSettingsInMemory();
@@ -272,9 +274,9 @@ private:
     void StartUpdateRequest();
     void UpdateAnswerArrived(const HttpResponse& answer);
     // i18n/language_packs.cpp
+    std::u16string FirstRunLanguage() const;
     void ShowBuiltInEnglish();
     void AssignLanguageTexts(const std::function<std::u16string(int)>& textOf);
-    std::u16string FirstRunLanguage() const;
     void AssignLaterTexts(const StringTable& table);
     // app/plugins_page.cpp
     void ReopenLastBase();

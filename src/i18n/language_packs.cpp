@@ -2,12 +2,13 @@
 #include <wctype.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "app/main_form.h"
 #include "app/settings_keys.h"
 #include "i18n/builtin_texts.h"
-#include "i18n/pack_texts.h"
 #include "i18n/locale_language.h"
+#include "i18n/pack_texts.h"
 #include "i18n/text_ids.h"
 #include "platform/folder_search.h"
 #include "platform/pe_strings.h"
@@ -41,7 +42,7 @@ void Tf_main::ScanLanguages() {
     const auto files = FindFilesInFolderOrder(LangsFolder, ".dll");
     if (files.empty()) {
         env_.shell.MessageBox("Current language or Langs folder not found!", BoxIcon::Error);
-        FormClose();
+        CloseWindow(EXIT_FAILURE);
         return;
     }
     for (const auto& file : files) langch.items.push_back(FromStore(LanguageNameOf(file)));
@@ -51,7 +52,6 @@ void Tf_main::ScanLanguages() {
     }
 }
 
-void Tf_main::LoadLanguage() {
 // A pack found alone has just been stored as the language and is kept. Of several, the one in the user's
 // language is chosen, by the language of its texts, since a pack's file name may be in any language.
 std::u16string Tf_main::FirstRunLanguage() const {
@@ -64,6 +64,7 @@ std::u16string Tf_main::FirstRunLanguage() const {
     return PackForLocale(packs, MessagesLocale(env_.locale)).value_or(u"Russian");
 }
 
+void Tf_main::LoadLanguage() {
     const std::u16string wanted = FromStore(SettingsIni->ReadString(keys::kConfig, keys::kLanguage, ""));
     const auto found = std::find_if(langch.items.begin(), langch.items.end(),
                                     [&](const std::u16string& item) { return SameIgnoringCase(item, wanted); });

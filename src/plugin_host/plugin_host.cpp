@@ -111,7 +111,7 @@ void PluginHost::PlaceFileNames(const std::vector<std::string>& names) {
 
 void PluginHost::LoadPlugins(IniFile& settings) {
     ScanPluginsFolder();
-    for (int n = 0; n < kLoadablePlugins && !slots_[n].fileName.empty(); ++n) {
+    for (int n = 0; n < kLoadablePlugins && !slots_[n].fileName.empty() && !ended_; ++n) {
         if (!LoadSlot(slots_[n], settings)) continue;
         AddRow(n);
         services_->PluginRowsChanged();
@@ -140,6 +140,7 @@ bool PluginHost::LoadSlot(PluginSlot& slot, IniFile& settings) {
     if (!slot.plugin) return false;
     const TPlugInfo* info = nullptr;
     Deliver([&] { info = slot.plugin->lpVtbl->GetPluginInfo(slot.plugin); });
+    if (ended_) return false;  // the reference is let go with the host
     // A plug-in that cannot describe itself cannot be checked, listed or named: refused without a word.
     if (!info || !AcceptVersion(*info)) {
         ReleasePlugin(slot);
@@ -160,7 +161,7 @@ bool PluginHost::AcceptVersion(const TPlugInfo& info) {
 void PluginHost::ReleasePlugin(PluginSlot& slot) {
     IQRVPlugin* plugin = slot.plugin;
     slot.plugin = nullptr;
-    if (plugin) Deliver([&] { plugin->lpVtbl->Release(plugin); });
+    if (plugin) Call([&] { plugin->lpVtbl->Release(plugin); });
 }
 
 int32_t PluginHost::ReadState(const PluginSlot& slot, IniFile& settings) const {
@@ -252,7 +253,9 @@ void PluginHost::ShowOptions(int row) {
     Deliver([&] { plugin->lpVtbl->ShowOptions(plugin); });
 }
 
+// While the program ends, switching off would only keep the last message from the plug-ins after.
 void PluginHost::SwitchAllOff() {
+    if (ended_) return;
     for (int n = 0; n < kPluginSlots; ++n) {
         if (slots_[n].fileName.empty()) continue;
         slots_[n].state = 0;
@@ -268,7 +271,12 @@ bool PluginHost::IsRecipient(const PluginSlot& slot) const {
     return slot.state == 1 && !slot.fileName.empty() && slot.plugin;
 }
 
+// A call into a plug-in or the test module, unless the program is ending.
 void PluginHost::Deliver(const std::function<void()>& call) {
+    if (!ended_) Call(call);
+}
+
+void PluginHost::Call(const std::function<void()>& call) {
     records_.BeginDelivery();
     struct End {
         HostRecords& records;
@@ -277,19 +285,24 @@ void PluginHost::Deliver(const std::function<void()>& call) {
     call();
 }
 
-// Each loop keeps its own position: a broadcast started from inside a delivery runs to its end, and this
-// one then goes on with its next slot.
 void PluginHost::SendMessage(int32_t code) {
+    if (!ended_) Broadcast(code, &PluginHost::Deliver);
+}
+
+// Each loop keeps its own position: a broadcast started from inside a delivery runs to its end, and this
+// one then goes on with its next slot, unless the program ended meanwhile.
+void PluginHost::Broadcast(int32_t code, DeliveryMethod deliver) {
     if (onMessage) onMessage(code);
     for (int n = 0; n < kPluginSlots; ++n)
         if (IsRecipient(slots_[n])) {
             IQRVPlugin* plugin = slots_[n].plugin;
-            Deliver([&] { plugin->lpVtbl->HandleMessage(plugin, code); });
+            (this->*deliver)([&] { plugin->lpVtbl->HandleMessage(plugin, code); });
         }
-    Deliver([&] { module_.HandleMessage(code); });
+    (this->*deliver)([&] { module_.HandleMessage(code); });
 }
 
 void PluginHost::SendTrInfo(const TrInfo& info) {
+    if (ended_) return;
     if (onTrInfo) onTrInfo(info);
     const TTrInfo& record = records_.FillTrInfo(info);
     for (int n = 0; n < kPluginSlots; ++n)
@@ -301,6 +314,7 @@ void PluginHost::SendTrInfo(const TrInfo& info) {
 }
 
 void PluginHost::SendTrOptions(const TrOptions& options) {
+    if (ended_) return;
     if (onTrOptions) onTrOptions(options);
     const TTrOptions& record = records_.FillTrOptions(options);
     for (int n = 0; n < kPluginSlots; ++n)
@@ -310,10 +324,26 @@ void PluginHost::SendTrOptions(const TrOptions& options) {
         }
 }
 
+// ---- The end of the program ----
+
+void PluginHost::SendLastModuleMessage(int32_t code) {
+    ended_ = true;
+    Call([&] { module_.HandleMessage(code); });
+}
+
+void PluginHost::SendLastMessage(int32_t code) {
+    ended_ = true;
+    Broadcast(code, &PluginHost::Call);
+}
+
+void PluginHost::EndDeliveries() {
+    ended_ = true;
+}
+
 // ---- The test module ----
 
 bool PluginHost::LoadTestModule() {
-    if (!core_) return false;
+    if (!core_ || ended_) return false;
     bool tookOver = false;
     Deliver([&] { tookOver = module_.Load(programFolder_ / "testmodule" / "testmodule.so", core_); });
     return tookOver;

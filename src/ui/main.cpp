@@ -77,7 +77,7 @@ int main(int argc, char* argv[]) {
     // Read after QApplication has taken its own options out of argv.
     const std::string base = argc > 1 ? std::filesystem::absolute(argv[1]).string() : std::string();
     qrv::Application app({programFolder, shell, timers, base, UserLocale()});
-    if (!app.Start()) return 1;
+    app.Start();  // a program ended during start-up has ended the process there
 
     qrv::MainWindow window(app);
     shell.SetMainWindow(window.Widget());
@@ -87,7 +87,6 @@ int main(int argc, char* argv[]) {
     timers.SetAfterTick([&window] { window.Render(); });
     shell.SetAfterAnswer([&window] { window.Render(); });
     window.Show();
-    if (shell.Ended()) return 0;
     if (QuitAfterShow()) QTimer::singleShot(0, window.Widget(), &QWidget::close);
     return QApplication::exec();
 }
