@@ -86,6 +86,7 @@ TEST(Startup, NoLanguagePackEndsTheProgramBeforeTheWindowShows) {
     EXPECT_EQ(f.shell.boxes[0].text, "Current language or Langs folder not found!");
     EXPECT_TRUE(f.Main().Ended());
     EXPECT_TRUE(f.shell.ended);
+    EXPECT_EQ(f.shell.exitStatus, 1);  // a start that failed says so
     EXPECT_FALSE(f.Main().f_main.visible);
     EXPECT_EQ(f.messages, std::vector<int32_t>{PM_PLUGIN_STOP});
 }
