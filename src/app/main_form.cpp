@@ -1,5 +1,6 @@
 #include "app/main_form.h"
 
+#include <cstdlib>
 #include <exception>
 
 #include "platform/program_files.h"
@@ -95,18 +96,28 @@ void Tf_main::FormCreate() {
     SetActivePage(0);
 
     Plugins.CreateCore(env_.programFolder, *this);
-    Guarded([this] { ApplySettings(); });
-    Guarded([this] { SetAsideCrashedLibrary(); });
-    Guarded([this] { LoadPlugins(); });
-    LoadTestModule();
     const bool baseNamed = !env_.baseToOpen.empty();
-    if (!TestMode) {
-        SwitchPlugControls();
-        if (remopbase.checked && CurrentIndex == 0 && !baseNamed) Guarded([this] { ReopenRememberedBase(); });
+    // A plug-in or the test module may end the program from inside any of these: start-up then goes no further.
+    const std::function<void()> steps[] = {
+        [this] { Guarded([this] { ApplySettings(); }); },
+        [this] { Guarded([this] { SetAsideCrashedLibrary(); }); },
+        [this] { Guarded([this] { LoadPlugins(); }); },
+        [this] { LoadTestModule(); },
+        [this, baseNamed] {
+            if (TestMode) return;
+            SwitchPlugControls();
+            if (remopbase.checked && CurrentIndex == 0 && !baseNamed) Guarded([this] { ReopenRememberedBase(); });
+        },
+        [this] { SwitchControls(); },
+        [this] { SendPlugMsg(PM_OPTIONS_CHANGED); },
+        [this, baseNamed] {
+            if (!TestMode && baseNamed) Guarded([this] { OpenChosenBase(env_.baseToOpen); });
+        },
+    };
+    for (const auto& step : steps) {
+        if (ended_) return;
+        step();
     }
-    SwitchControls();
-    SendPlugMsg(PM_OPTIONS_CHANGED);
-    if (!TestMode && baseNamed) Guarded([this] { OpenChosenBase(env_.baseToOpen); });
 }
 
 void Tf_main::SetStartupFonts() {
@@ -132,8 +143,7 @@ void Tf_main::EnableHints() {
 }
 
 void Tf_main::WriteFirstRunSettings() {
-    // A pack found alone has just been stored as the language; keep it rather than naming one that is absent.
-    WriteDefaultSettings(langch.items.size() == 1 ? ToStore(langch.items[0]) : "Russian");
+    WriteDefaultSettings(ToStore(FirstRunLanguage()));
 }
 
 void Tf_main::WriteDefaultSettings(const std::string& language) {
@@ -154,13 +164,15 @@ void Tf_main::WriteDefaultSettings(const std::string& language) {
     for (const char* key : keys::kBaseKeys) ini.WriteString(keys::kLastBases, key, "");
 }
 
+// An empty path remembers no base: there is nothing to open and no error to show, but the plug-ins hear of
+// the attempt as after any other.
 void Tf_main::ReopenRememberedBase() {
-    // An empty path remembers no base: there is nothing to open and nothing to report.
     const std::string remembered = SettingsIni->ReadString(keys::kConfig, keys::kLastOpenedBase, "");
-    if (remembered.empty()) return;
-    BaseFileName = remembered;
-    basename.text = FromStore(BaseFileName);
-    Guarded([this] { openbase(); });
+    if (!remembered.empty()) {
+        BaseFileName = remembered;
+        basename.text = FromStore(BaseFileName);
+        Guarded([this] { openbase(); });
+    }
     SendPlugMsg(PM_BASE_OPENED);
 }
 
@@ -173,17 +185,28 @@ bool Tf_main::FormKeyDown(int key) {
     return key != kKeyAlt;
 }
 
-// A plug-in that asks to close while the window closes (from PM_PLUGIN_STOP, say) changes nothing.
 void Tf_main::FormClose() {
+    CloseWindow(EXIT_SUCCESS);
+}
+
+// A plug-in that asks to close while the window closes (from PM_PLUGIN_STOP, say) changes nothing.
+void Tf_main::CloseWindow(int exitStatus) {
     if (closing_) return;
     closing_ = true;
-    Plugins.SendModuleMessage(PM_HOST_EXIT);
+    Plugins.SendLastModuleMessage(PM_HOST_EXIT);
     // The last tick may be up to a second old: the answers since then must not be lost.
     if (Timer8.Enabled()) Guarded([this] { Timer8Timer(); });
-    SendPlugMsg(PM_PLUGIN_STOP);
+    Plugins.SendLastMessage(PM_PLUGIN_STOP);
+    EndProgram(exitStatus);
+}
+
+// The shell ends the process at once, in the middle of whatever handler asked for it. A shell that
+// returns (in tests) finds the plug-in host silent, and start-up stops before its next step.
+void Tf_main::EndProgram(int exitStatus) {
     f_main.visible = false;
     ended_ = true;
-    env_.shell.EndProgram();
+    Plugins.EndDeliveries();
+    env_.shell.EndProgram(exitStatus);
 }
 
 void Tf_main::SwitchControls() {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/main_form_controls.h"
+#include "i18n/locale_language.h"
 #include "i18n/text_ids.h"
 #include "platform/events.h"
 #include "platform/file_version.h"
@@ -23,15 +24,21 @@ namespace qrv {
 class Tf_stats;
 class StringTable;
 
-// What the program is given from outside: where it lives and who acts for the platform.
+// What the program is given from outside: where it lives, who acts for the platform and the user's locale.
 struct ProgramEnvironment {
-    ProgramEnvironment(std::filesystem::path folder, Shell& shell, TimerScheduler& timers, std::string baseToOpen = {})
-        : programFolder(std::move(folder)), shell(shell), timers(timers), baseToOpen(std::move(baseToOpen)) {}
+    ProgramEnvironment(std::filesystem::path folder, Shell& shell, TimerScheduler& timers, std::string baseToOpen = {},
+                       LocaleVariables locale = {})
+        : programFolder(std::move(folder)),
+          shell(shell),
+          timers(timers),
+          baseToOpen(std::move(baseToOpen)),
+          locale(std::move(locale)) {}
 
     std::filesystem::path programFolder;
     Shell& shell;
     TimerScheduler& timers;
     std::string baseToOpen;  // named on the command line: opened at the end of start-up
+    LocaleVariables locale;  // chooses the language of a first start
 };
 
 struct SessionCounters {
@@ -213,6 +220,8 @@ public:
 
 private:
     // app/main_form.cpp
+    void CloseWindow(int exitStatus);
+    void EndProgram(int exitStatus);
     void SetStartupFonts();
     void EnableHints();
     void HoldSettingsInMemory();
@@ -267,6 +276,7 @@ private:
     void StartUpdateRequest();
     void UpdateAnswerArrived(const HttpResponse& answer);
     // i18n/language_packs.cpp
+    std::u16string FirstRunLanguage() const;
     void ShowBuiltInEnglish();
     void AssignLanguageTexts(const std::function<std::u16string(int)>& textOf);
     void AssignLaterTexts(const StringTable& table);

@@ -1,3 +1,5 @@
+#include <cstdlib>
+
 #include "app/main_form.h"
 #include "i18n/pack_texts.h"
 #include "platform/text.h"
@@ -135,10 +137,8 @@ void Tf_main::ClearAnswerForPlugin() {
 void Tf_main::ExitAtOnce() {
     if (closing_) return;
     closing_ = true;
-    Plugins.SendModuleMessage(PM_HOST_EXIT);
-    f_main.visible = false;
-    ended_ = true;
-    env_.shell.EndProgram();
+    Plugins.SendLastModuleMessage(PM_HOST_EXIT);
+    EndProgram(EXIT_SUCCESS);
 }
 
 void Tf_main::ShowNextTestEntry() {

@@ -1,6 +1,9 @@
+#include <cstdlib>
+
 #include "app/main_form.h"
 #include "platform/settings_keys.h"
 #include "i18n/builtin_texts.h"
+#include "i18n/locale_language.h"
 #include "i18n/pack_lookup.h"
 #include "i18n/pack_texts.h"
 #include "i18n/text_ids.h"
@@ -15,13 +18,25 @@ void Tf_main::ScanLanguages() {
     langch.items = PackLanguages(LangsFolder);
     if (langch.items.empty()) {
         env_.shell.MessageBox("Current language or Langs folder not found!", BoxIcon::Error);
-        FormClose();
+        CloseWindow(EXIT_FAILURE);
         return;
     }
     if (langch.items.size() == 1) {
         langch.itemIndex = 0;
         Guarded([this] { SettingsIni->WriteString(keys::kConfig, keys::kLanguage, ToStore(langch.items[0])); });
     }
+}
+
+// A pack found alone has just been stored as the language and is kept. Of several, the one in the user's
+// language is chosen, by the language of its texts, since a pack's file name may be in any language.
+std::u16string Tf_main::FirstRunLanguage() const {
+    if (langch.items.size() == 1) return langch.items[0];
+    std::vector<PackLanguage> packs;
+    for (const std::u16string& name : langch.items) {
+        const auto table = StringTable::FromFile(PackFile(LangsFolder, name));
+        packs.push_back({name, table ? table->PrimaryLanguage() : std::nullopt});
+    }
+    return PackForLocale(packs, MessagesLocale(env_.locale)).value_or(u"Russian");
 }
 
 void Tf_main::LoadLanguage() {

@@ -25,6 +25,7 @@ constexpr std::size_t kDirectoryEntrySize = 8;
 constexpr std::size_t kDataEntrySize = 16;
 constexpr uint32_t kHighBit = 0x80000000u;
 constexpr uint32_t kMaxBlockId = 0xFFFF;
+constexpr uint32_t kMaxLanguageId = 0xFFFF;
 // Directories may overlap or point back at each other; this caps the work a crafted file can cause.
 constexpr std::size_t kMaxVisitedEntries = 1u << 16;
 
@@ -136,6 +137,11 @@ std::optional<FileRange> ResolveRva(const std::vector<Section>& sections, std::s
     return std::nullopt;
 }
 
+struct LanguageData {
+    FileRange range;
+    std::optional<uint16_t> language;
+};
+
 struct DirectoryEntry {
     uint32_t name;    // high bit: named entry
     uint32_t target;  // high bit: subdirectory; else data entry
@@ -147,8 +153,8 @@ public:
     ResourceWalker(const ByteView& file, const std::vector<Section>& sections, FileRange root)
         : file_(file), sections_(sections), root_(root) {}
 
-    std::map<uint16_t, FileRange> StringBlocks() {
-        std::map<uint16_t, FileRange> blocks;
+    std::map<uint16_t, LanguageData> StringBlocks() {
+        std::map<uint16_t, LanguageData> blocks;
         for (const DirectoryEntry& type : Entries(0)) {
             if (type.name != kRtString || !IsSubdirectory(type)) continue;
             for (const DirectoryEntry& block : Entries(type.target & ~kHighBit)) {
@@ -183,10 +189,14 @@ private:
         return entries;
     }
 
-    std::optional<FileRange> FirstLanguageData(uint32_t directory) {
+    std::optional<LanguageData> FirstLanguageData(uint32_t directory) {
         for (const DirectoryEntry& language : Entries(directory)) {
             if (IsSubdirectory(language)) continue;
-            if (auto data = DataOf(language.target)) return data;
+            const auto data = DataOf(language.target);
+            if (!data) continue;
+            const bool hasId = language.name <= kMaxLanguageId;
+            return LanguageData{*data,
+                                hasId ? std::optional<uint16_t>(static_cast<uint16_t>(language.name)) : std::nullopt};
         }
         return std::nullopt;
     }
@@ -208,7 +218,7 @@ private:
     std::size_t budget_ = kMaxVisitedEntries;
 };
 
-std::map<uint16_t, FileRange> StringBlocksOf(const ByteView& file, const ImageHeaders& headers) {
+std::map<uint16_t, LanguageData> StringBlocksOf(const ByteView& file, const ImageHeaders& headers) {
     const auto root = ResolveRva(headers.sections, file.size(), headers.resourceRva);
     if (!root) return {};
     return ResourceWalker(file, headers.sections, *root).StringBlocks();
@@ -227,8 +237,8 @@ std::optional<StringTable> StringTable::FromOwnedBytes(std::vector<uint8_t> byte
     if (!headers) return std::nullopt;
     StringTable table;
     if (headers->resourceRva != 0) {
-        for (const auto& [blockId, range] : StringBlocksOf(file, *headers))
-            table.blocks_.emplace(blockId, Extent{range.offset, range.size});
+        for (const auto& [blockId, data] : StringBlocksOf(file, *headers))
+            table.blocks_.emplace(blockId, Extent{data.range.offset, data.range.size, data.language});
     }
     table.bytes_ = std::move(bytes);
     return table;
@@ -244,6 +254,12 @@ std::optional<StringTable> StringTable::FromFile(const std::filesystem::path& fi
     if (!stream.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size())))
         return std::nullopt;
     return FromOwnedBytes(std::move(bytes));
+}
+
+std::optional<uint16_t> StringTable::PrimaryLanguage() const {
+    constexpr uint16_t kPrimaryLanguageBits = 0x3FF;
+    if (blocks_.empty() || !blocks_.begin()->second.language) return std::nullopt;
+    return static_cast<uint16_t>(*blocks_.begin()->second.language & kPrimaryLanguageBits);
 }
 
 std::u16string StringTable::Load(uint32_t id) const {

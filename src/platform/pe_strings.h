@@ -29,6 +29,10 @@ public:
     // The whole text of string id; empty when absent. Texts come in blocks of 16 ids; of the languages a
     // block exists in, the first in directory order whose data lies in the file is used for all 16.
     std::u16string Load(uint32_t id) const;
+    // The primary language (the low ten bits of the language id, LANG_RUSSIAN for a Russian table) of the
+    // texts: that of the first block; nullopt without texts or when that block's language has a name
+    // instead of an id.
+    std::optional<uint16_t> PrimaryLanguage() const;
 
 private:
     static std::optional<StringTable> FromOwnedBytes(std::vector<uint8_t> bytes);
@@ -36,6 +40,7 @@ private:
     struct Extent {
         std::size_t offset = 0;
         std::size_t size = 0;
+        std::optional<uint16_t> language;  // the language id the block's data is filed under
     };
 
     std::vector<uint8_t> bytes_;

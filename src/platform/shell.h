@@ -54,7 +54,8 @@ public:
     // Starts a GET and returns; `done` gets the answer on the user-interface thread, in the program after this
     // call has returned (a test's shell may answer within it). One request at a time.
     virtual void HttpGetAsync(const HttpRequest& request, HttpCompletion done) = 0;
-    virtual void EndProgram() = 0;  // ends at once, no close handler
+    // Ends the process at once with this exit status, without the close handler: the caller goes no further.
+    virtual void EndProgram(int exitStatus) = 0;
 };
 
 // A Shell that shows, asks, opens and starts nothing, and is never connected: for measurements and for
@@ -73,7 +74,7 @@ public:
     void Wait(int) override {}
     bool Connected() override { return false; }
     void HttpGetAsync(const HttpRequest&, HttpCompletion) override {}
-    void EndProgram() override {}
+    void EndProgram(int) override {}
 };
 
 }  // namespace qrv

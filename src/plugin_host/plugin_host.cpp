@@ -154,7 +154,7 @@ void PluginHost::PlaceFileNames(const std::vector<std::string>& names) {
 
 void PluginHost::LoadPlugins(IniFile& settings) {
     ScanPluginsFolder();
-    for (int n = 0; n < kLoadablePlugins && !slots_[n].fileName.empty(); ++n) {
+    for (int n = 0; n < kLoadablePlugins && !slots_[n].fileName.empty() && !ended_; ++n) {
         if (SetAsideAtThisStart(slots_[n]) || !LoadSlot(slots_[n], settings)) continue;
         AddRow(n);
         services_->PluginRowsChanged();
@@ -189,6 +189,7 @@ bool PluginHost::LoadSlot(PluginSlot& slot, IniFile& settings) {
     if (!slot.plugin) return false;
     const TPlugInfo* info = nullptr;
     Deliver(record, [&] { info = slot.plugin->lpVtbl->GetPluginInfo(slot.plugin); });
+    if (ended_) return false;  // the reference is let go with the host
     // A plug-in that cannot describe itself cannot be checked, listed or named: refused without a word.
     if (!info || !AcceptVersion(*info)) {
         ReleasePlugin(slot);
@@ -215,7 +216,7 @@ bool PluginHost::AcceptVersion(const TPlugInfo& info) {
 void PluginHost::ReleasePlugin(PluginSlot& slot) {
     IQRVPlugin* plugin = slot.plugin;
     slot.plugin = nullptr;
-    if (plugin) Deliver(slot.crashRecord.get(), [&] { plugin->lpVtbl->Release(plugin); });
+    if (plugin) Call(slot.crashRecord.get(), [&] { plugin->lpVtbl->Release(plugin); });
 }
 
 int32_t PluginHost::ReadState(const PluginSlot& slot, IniFile& settings) const {
@@ -310,7 +311,9 @@ void PluginHost::ShowOptions(int row) {
     Deliver(slot->crashRecord.get(), [&] { plugin->lpVtbl->ShowOptions(plugin); });
 }
 
+// While the program ends, switching off would only keep the last message from the plug-ins after.
 void PluginHost::SwitchAllOff() {
+    if (ended_) return;
     for (int n = 0; n < kPluginSlots; ++n) {
         if (slots_[n].fileName.empty()) continue;
         slots_[n].state = 0;
@@ -326,7 +329,13 @@ bool PluginHost::IsRecipient(const PluginSlot& slot) const {
     return slot.state == 1 && !slot.fileName.empty() && slot.plugin;
 }
 
+// A call into a plug-in or the test module, unless the program is ending.
 void PluginHost::Deliver(const CrashRecord* record, const std::function<void()>& call) {
+    if (!ended_) Call(record, call);
+}
+
+// The record names the library for the crash guard while the call runs.
+void PluginHost::Call(const CrashRecord* record, const std::function<void()>& call) {
     const GuardedCall guard(record);
     records_.BeginDelivery();
     struct End {
@@ -336,19 +345,24 @@ void PluginHost::Deliver(const CrashRecord* record, const std::function<void()>&
     call();
 }
 
-// Each loop keeps its own position: a broadcast started from inside a delivery runs to its end, and this
-// one then goes on with its next slot.
 void PluginHost::SendMessage(int32_t code) {
+    if (!ended_) Broadcast(code, &PluginHost::Deliver);
+}
+
+// Each loop keeps its own position: a broadcast started from inside a delivery runs to its end, and this
+// one then goes on with its next slot, unless the program ended meanwhile.
+void PluginHost::Broadcast(int32_t code, DeliveryMethod deliver) {
     if (onMessage) onMessage(code);
     for (int n = 0; n < kPluginSlots; ++n)
         if (IsRecipient(slots_[n])) {
             IQRVPlugin* plugin = slots_[n].plugin;
-            Deliver(slots_[n].crashRecord.get(), [&] { plugin->lpVtbl->HandleMessage(plugin, code); });
+            (this->*deliver)(slots_[n].crashRecord.get(), [&] { plugin->lpVtbl->HandleMessage(plugin, code); });
         }
-    Deliver(moduleRecord_.get(), [&] { module_.HandleMessage(code); });
+    (this->*deliver)(moduleRecord_.get(), [&] { module_.HandleMessage(code); });
 }
 
 void PluginHost::SendTrInfo(const TrInfo& info) {
+    if (ended_) return;
     if (onTrInfo) onTrInfo(info);
     const TTrInfo& record = records_.FillTrInfo(info);
     for (int n = 0; n < kPluginSlots; ++n)
@@ -360,6 +374,7 @@ void PluginHost::SendTrInfo(const TrInfo& info) {
 }
 
 void PluginHost::SendTrOptions(const TrOptions& options) {
+    if (ended_) return;
     if (onTrOptions) onTrOptions(options);
     const TTrOptions& record = records_.FillTrOptions(options);
     for (int n = 0; n < kPluginSlots; ++n)
@@ -369,10 +384,26 @@ void PluginHost::SendTrOptions(const TrOptions& options) {
         }
 }
 
+// ---- The end of the program ----
+
+void PluginHost::SendLastModuleMessage(int32_t code) {
+    ended_ = true;
+    Call(moduleRecord_.get(), [&] { module_.HandleMessage(code); });
+}
+
+void PluginHost::SendLastMessage(int32_t code) {
+    ended_ = true;
+    Broadcast(code, &PluginHost::Call);
+}
+
+void PluginHost::EndDeliveries() {
+    ended_ = true;
+}
+
 // ---- The test module ----
 
 bool PluginHost::LoadTestModule() {
-    if (!core_ || crashedModule_) return false;
+    if (!core_ || crashedModule_ || ended_) return false;
     moduleRecord_ = std::make_unique<CrashRecord>(programFolder_ / kCrashRecordFile, kTestModuleLibrary, false);
     bool tookOver = false;
     Deliver(moduleRecord_.get(), [&] { tookOver = module_.Load(programFolder_ / kTestModuleLibrary, core_); });

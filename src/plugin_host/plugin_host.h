@@ -99,10 +99,18 @@ public:
     std::function<void(const TrInfo&)> onTrInfo;
     std::function<void(const TrOptions&)> onTrOptions;
 
+    // ---- The end of the program ----
+    // From the first of these on, nothing reaches a plug-in or the test module but the last messages
+    // themselves: no other broadcast, entry state, options or start, not even one asked for from inside a
+    // last message, and no further library is loaded.
+    void SendLastModuleMessage(int32_t code);  // PM_HOST_EXIT
+    void SendLastMessage(int32_t code);        // PM_PLUGIN_STOP of closing, to every recipient
+    void EndDeliveries();
+
     // ---- The test module ----
     bool LoadTestModule();
     bool HasTestModule() const { return module_.Loaded(); }
-    void SendModuleMessage(int32_t code);  // PM_HOST_EXIT, PM_ANSWER_ENTERED
+    void SendModuleMessage(int32_t code);  // PM_ANSWER_ENTERED
     std::optional<ModuleEntry> NextModuleEntry();
 
     // ---- Operations of the host interface (TQRVCore) ----
@@ -135,7 +143,10 @@ private:
     void RefreshRowsOf(int slot);
     PluginSlot* SlotOfRow(int row);
     bool IsRecipient(const PluginSlot& slot) const;
+    using DeliveryMethod = void (PluginHost::*)(const CrashRecord*, const std::function<void()>&);
+    void Broadcast(int32_t code, DeliveryMethod deliver);
     void Deliver(const CrashRecord* record, const std::function<void()>& call);
+    void Call(const CrashRecord* record, const std::function<void()>& call);
     template <class Operation>
     void Safely(Operation operation);
 
@@ -156,6 +167,7 @@ private:
     };
     std::optional<CrashedPlugin> crashedPlugin_;
     bool crashedModule_ = false;
+    bool ended_ = false;
 };
 
 // The SDK version rule: the host implements 1.1, and a minor part counts in tenths (0.11 is 1.1).

@@ -21,9 +21,18 @@
 
 namespace {
 
-bool IsSet(const char* name) {
+std::string Variable(const char* name) {
     const char* value = std::getenv(name);
-    return value && *value;
+    return value ? value : "";
+}
+
+bool IsSet(const char* name) {
+    return !Variable(name).empty();
+}
+
+// Only here is the locale read: the core is handed the variables.
+qrv::LocaleVariables UserLocale() {
+    return {Variable("LC_ALL"), Variable("LC_MESSAGES"), Variable("LANG")};
 }
 
 bool DisplayAvailable() {
@@ -45,8 +54,7 @@ std::filesystem::path ProgramFolder(qrv::Shell& shell) {
 
 // For scripted runs (package checks, start-up timing): close the window as a user would, once shown.
 bool QuitAfterShow() {
-    const char* value = std::getenv("QRV_QUIT_AFTER_SHOW");
-    return value && std::string(value) == "1";
+    return Variable("QRV_QUIT_AFTER_SHOW") == "1";
 }
 
 }  // namespace
@@ -68,8 +76,8 @@ int main(int argc, char* argv[]) {
     if (programFolder.empty()) return 1;
     // Read after QApplication has taken its own options out of argv.
     const std::string base = argc > 1 ? std::filesystem::absolute(argv[1]).string() : std::string();
-    qrv::Application app({programFolder, shell, timers, base});
-    if (!app.Start()) return 1;
+    qrv::Application app({programFolder, shell, timers, base, UserLocale()});
+    app.Start();  // a program ended during start-up has ended the process there
 
     qrv::MainWindow window(app);
     shell.SetMainWindow(window.Widget());
@@ -79,7 +87,6 @@ int main(int argc, char* argv[]) {
     timers.SetAfterTick([&window] { window.Render(); });
     shell.SetAfterAnswer([&window] { window.Render(); });
     window.Show();
-    if (shell.Ended()) return 0;
     if (QuitAfterShow()) QTimer::singleShot(0, window.Widget(), &QWidget::close);
     return QApplication::exec();
 }

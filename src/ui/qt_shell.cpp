@@ -1,5 +1,8 @@
 #include "ui/qt_shell.h"
 
+#include <cstdio>
+#include <cstdlib>
+
 #include <QApplication>
 #include <QClipboard>
 #include <QDesktopServices>
@@ -40,7 +43,17 @@ QString QtFileFilter(const std::u16string& filter) {
     return entries.join(QStringLiteral(";;"));
 }
 
-QtShell::QtShell() : SystemShell([this](std::function<void()> task) { PostAnswer(std::move(task)); }) {}
+// No destructor, exit handler or library finaliser runs: a plug-in's code among them could still act after
+// the program ended. The settings files are complete on disk after each write, so only what the standard
+// streams hold is still to go out.
+void EndThisProcess(int exitStatus) {
+    std::fflush(nullptr);
+    std::_Exit(exitStatus);
+}
+
+QtShell::QtShell(ProcessEnd endProcess)
+    : SystemShell([this](std::function<void()> task) { PostAnswer(std::move(task)); }),
+      endProcess_(std::move(endProcess)) {}
 
 QtShell::~QtShell() {
     EndTransfer();  // before answers_ goes: the request's thread posts to it
@@ -103,10 +116,9 @@ void QtShell::OpenUrl(const std::string& url) {
     QDesktopServices::openUrl(QUrl(QString::fromStdString(url), QUrl::TolerantMode));
 }
 
-void QtShell::EndProgram() {
-    ended_ = true;
+void QtShell::EndProgram(int exitStatus) {
     for (QWidget* window : QApplication::topLevelWidgets()) window->hide();
-    QCoreApplication::exit(0);
+    endProcess_(exitStatus);
 }
 
 }  // namespace qrv

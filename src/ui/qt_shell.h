@@ -10,18 +10,21 @@
 
 namespace qrv {
 
+// Ends this process with the exit status, at once.
+using ProcessEnd = std::function<void(int exitStatus)>;
+[[noreturn]] void EndThisProcess(int exitStatus);
+
 // The Shell of the program: Qt dialogs, menus, the clipboard and the desktop's web browser.
 class QtShell : public SystemShell {
 public:
-    QtShell();
+    // Tests that must outlive EndProgram give their own end.
+    explicit QtShell(ProcessEnd endProcess = EndThisProcess);
     ~QtShell() override;
     QtShell(const QtShell&) = delete;
     QtShell& operator=(const QtShell&) = delete;
 
     // The main window: parent of the boxes and origin of the menus' client points. Unset: none.
     void SetMainWindow(QWidget* window) { mainWindow_ = window; }
-    // EndProgram was called; a program that ends before its event loop runs checks this.
-    bool Ended() const { return ended_; }
     // Runs after each HTTP answer has been handed over, as after any other event: the window is drawn anew.
     void SetAfterAnswer(std::function<void()> after) { afterAnswer_ = std::move(after); }
 
@@ -32,7 +35,7 @@ public:
     void ClearClipboard() override;
     void SetClipboardText(const std::string& text) override;
     void OpenUrl(const std::string& url) override;
-    void EndProgram() override;
+    void EndProgram(int exitStatus) override;
 
 private:
     QWidget* ShownMainWindow() const;
@@ -43,7 +46,7 @@ private:
     std::function<void()> afterAnswer_;
 
     QPointer<QWidget> mainWindow_;
-    bool ended_ = false;
+    ProcessEnd endProcess_;
 };
 
 // A filter of "description|mask" pairs ("Bases (*.qrv)|*.qrv|All|*.*") in the form of Qt's file dialogs.

@@ -335,13 +335,13 @@ void WidgetBinder::ConnectUserEvents(Binding& binding) {
                         handler->second();
                 });
             };
-            connect(list, &QListWidget::currentRowChanged, this, [this, select](int row) {
-                if (!rendering_) select(row);
-            });
-            // Focus from the keyboard makes the first row current without telling anyone; a click on it
-            // must still select it.
-            connect(list, &QListWidget::itemClicked, this, [list, &control, select](QListWidgetItem* item) {
-                if (list->row(item) != control.itemIndex) select(list->row(item));
+            // The user's choice is the selected row. Qt also makes the first row current on its own when the
+            // list takes the focus from the keyboard or a page change, without selecting it: that is no choice,
+            // and a click on that row then selects it.
+            connect(list, &QListWidget::itemSelectionChanged, this, [this, list, select] {
+                if (rendering_) return;
+                const QList<QListWidgetItem*> selected = list->selectedItems();
+                select(selected.isEmpty() ? -1 : list->row(selected.constFirst()));
             });
             break;
         }

@@ -1,3 +1,4 @@
+#include <cstdlib>
 #include <exception>
 #include <memory>
 
@@ -103,9 +104,7 @@ void Tf_main::editorbtnClick() {
         env_.shell.MessageBox(WithName(LanguageText(text::kCannotStartEditor), editor.string()), BoxIcon::Error);
         return;
     }
-    f_main.visible = false;
-    ended_ = true;
-    env_.shell.EndProgram();
+    EndProgram(EXIT_SUCCESS);
 }
 
 }  // namespace qrv

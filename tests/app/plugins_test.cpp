@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <utility>
+#include <vector>
+
 #include "plugin_host/ole_string.h"
 #include "scripted_libraries.h"
 #include "support/trainer_fixture.h"
@@ -32,8 +36,8 @@ TEST(PluginsPage, StartUpListsPluginsAndStartsTheStoredOnesBeforeTheLastNotifica
     f.Start();
     Tf_main& main = f.Main();
     EXPECT_EQ(main.pluglist.items, (std::vector<std::u16string>{kOff + u" Alpha", kOn + u" Beta"}));
-    // No base is remembered, so none is reopened and announced.
-    EXPECT_EQ(f.libs.MessagesTo(2), (std::vector<int32_t>{PM_PLUGIN_START, PM_OPTIONS_CHANGED}));
+    // Remembering is on (the key is missing) with no base remembered: nothing opens, yet the attempt is announced.
+    EXPECT_EQ(f.libs.MessagesTo(2), (std::vector<int32_t>{PM_PLUGIN_START, PM_BASE_OPENED, PM_OPTIONS_CHANGED}));
     EXPECT_EQ(f.libs.MessagesTo(1), std::vector<int32_t>{});
     EXPECT_FALSE(main.plug_on.enabled);
     EXPECT_FALSE(main.plug_off.enabled);
@@ -211,8 +215,110 @@ TEST(PluginHostServices, CloseFromInsideTheStopBroadcastDoesNotCloseTwice) {
     f.Main().SendPlugMsg(PM_BASE_DONE);
     EXPECT_TRUE(f.Main().Ended());
     EXPECT_TRUE(f.shell.ended);
-    EXPECT_EQ(f.libs.MessagesTo(1),
-              (std::vector<int32_t>{PM_PLUGIN_START, PM_OPTIONS_CHANGED, PM_BASE_DONE, PM_PLUGIN_STOP}));
+    EXPECT_EQ(f.libs.MessagesTo(1), (std::vector<int32_t>{PM_PLUGIN_START, PM_BASE_OPENED, PM_OPTIONS_CHANGED,
+                                                          PM_BASE_DONE, PM_PLUGIN_STOP}));
+}
+
+// Two switched-on plug-ins (tags 1 and 2), one of which ends the program from inside a call.
+struct EndingTrainer : PluginTrainer {
+    EndingTrainer() {
+        libs.Scripted("a.so", 1, u"Alpha");
+        libs.Scripted("b.so", 2, u"Beta");
+        base = WriteBase("pet.qrv", {{"cat", "[kæt]", "кот"}});
+    }
+    void StartWith(const std::string& overrides = "") {
+        WriteSettings(QuietSettings(overrides) + "[Plugins]\r\na.so=1\r\nb.so=1\r\n");
+        Start();
+    }
+    // The plug-in or module `tag` gives `command` the first time it hears `event` (and `code`, when not 0).
+    void EndWhen(int tag, int event, int32_t code, int32_t command) {
+        libs.React(tag, event, code, [this, command](IQRVCore* core, const void*) {
+            if (endedAt) return;
+            endedAt = libs.heard.size();
+            core->lpVtbl->DoCommand(core, command);
+        });
+    }
+    // Every call heard after the command, as (tag, message code); a call other than a message as (tag, -event).
+    std::vector<std::pair<int, int32_t>> HeardAfterTheEnd() const {
+        std::vector<std::pair<int, int32_t>> after;
+        for (size_t n = endedAt.value_or(libs.heard.size()); n < libs.heard.size(); ++n) {
+            const Heard& h = libs.heard[n];
+            after.emplace_back(h.tag, h.event == SCRIPTED_MESSAGE ? h.code : -h.event);
+        }
+        return after;
+    }
+
+    std::filesystem::path base;
+    std::optional<size_t> endedAt;
+};
+
+TEST(EndingFromAPlugin, NothingReachesAPluginOrTheModuleAfterTheLastMessages) {
+    using Heards = std::vector<std::pair<int, int32_t>>;
+    const struct Case {
+        const char* when;
+        void (*run)(EndingTrainer&, int32_t command);
+        Heards afterClose;  // on HC_CLOSE; on HC_EXIT only the test module's PM_HOST_EXIT
+    } cases[] = {
+        // Start-up goes no further: neither the second plug-in nor the test module is loaded.
+        {"PM_PLUGIN_START of the first plug-in, with a test module to come",
+         [](EndingTrainer& f, int32_t command) {
+             f.libs.ScriptedModule(9);
+             f.EndWhen(1, SCRIPTED_MESSAGE, PM_PLUGIN_START, command);
+             f.StartWith();
+         },
+         {{1, PM_PLUGIN_STOP}}},
+        {"the entry state of the base reopened at start-up",
+         [](EndingTrainer& f, int32_t command) {
+             f.EndWhen(1, SCRIPTED_TR_INFO, 0, command);
+             f.StartWith("Remembering opened base=1\r\nLast opened base=" + f.base.string() + "\r\n");
+         },
+         {{1, PM_PLUGIN_STOP}, {2, PM_PLUGIN_STOP}}},
+        {"the entry state of a checked answer",
+         [](EndingTrainer& f, int32_t command) {
+             f.StartWith();
+             f.OpenThroughDialog(f.base);
+             f.EndWhen(1, SCRIPTED_TR_INFO, 0, command);
+             f.Answer(u"кот");
+         },
+         {{1, PM_PLUGIN_STOP}, {2, PM_PLUGIN_STOP}}},
+        {"PM_ANSWER_CHECKED",
+         [](EndingTrainer& f, int32_t command) {
+             f.EndWhen(1, SCRIPTED_MESSAGE, PM_ANSWER_CHECKED, command);
+             f.StartWith();
+             f.OpenThroughDialog(f.base);
+             f.Answer(u"кот");
+         },
+         {{1, PM_PLUGIN_STOP}, {2, PM_PLUGIN_STOP}}},
+        {"PM_BASE_DONE",
+         [](EndingTrainer& f, int32_t command) {
+             f.EndWhen(1, SCRIPTED_MESSAGE, PM_BASE_DONE, command);
+             f.StartWith();
+             f.OpenThroughDialog(f.base);
+             f.Answer(u"кот");
+         },
+         {{1, PM_PLUGIN_STOP}, {2, PM_PLUGIN_STOP}}},
+        {"the test module's Start",
+         [](EndingTrainer& f, int32_t command) {
+             f.libs.ScriptedModule(9);
+             f.EndWhen(9, SCRIPTED_START, 0, command);
+             f.StartWith();
+         },
+         {{9, PM_HOST_EXIT}, {1, PM_PLUGIN_STOP}, {2, PM_PLUGIN_STOP}, {9, PM_PLUGIN_STOP}}},
+    };
+    for (const Case& c : cases) {
+        for (const int32_t command : {HC_CLOSE, HC_EXIT}) {
+            SCOPED_TRACE(std::string(c.when) + (command == HC_CLOSE ? ", HC_CLOSE" : ", HC_EXIT"));
+            EndingTrainer f;
+            c.run(f, command);
+            ASSERT_TRUE(f.endedAt);
+            Heards expected = c.afterClose;
+            if (command == HC_EXIT) std::erase_if(expected, [](const auto& h) { return h.second != PM_HOST_EXIT; });
+            EXPECT_EQ(f.HeardAfterTheEnd(), expected);
+            EXPECT_TRUE(f.shell.ended);
+            EXPECT_EQ(f.shell.exitStatus, 0);
+            EXPECT_FALSE(f.Main().f_main.visible);
+        }
+    }
 }
 
 TEST(TestMode, ModuleTakesOverHidesTwoPagesAndHearsStartBeforeOptionsChanged) {

@@ -13,7 +13,9 @@ namespace {
 
 TEST(Startup, FirstStartWritesEveryKeyAndComesUpWithoutABase) {
     TrainerFixture f;
-    f.WriteFile("Langs/Russian.dll", f.ReadFile("Langs/English.dll"));
+    std::filesystem::copy_file(std::filesystem::path(QRV_PROGRAM_DIR) / "Langs" / "Russian.dll",
+                               f.Folder() / "Langs" / "Russian.dll");
+    f.locale.lang = "ru_RU.UTF-8";
     f.Start();
     const std::string settings = f.ReadFile("settings.ini");
     const char* keysInOrder[] = {"Language=Russian",
@@ -84,6 +86,7 @@ TEST(Startup, NoLanguagePackEndsTheProgramBeforeTheWindowShows) {
     EXPECT_EQ(f.shell.boxes[0].text, "Current language or Langs folder not found!");
     EXPECT_TRUE(f.Main().Ended());
     EXPECT_TRUE(f.shell.ended);
+    EXPECT_EQ(f.shell.exitStatus, 1);  // a start that failed says so
     EXPECT_FALSE(f.Main().f_main.visible);
     EXPECT_EQ(f.messages, std::vector<int32_t>{PM_PLUGIN_STOP});
 }
@@ -107,8 +110,11 @@ TEST(Startup, RememberedBaseThatIsEmptyOrGoneStartsWithoutABase) {
         std::vector<int32_t> messages;
     };
     const Case cases[] = {
-        {"empty: nothing to open, nothing to say", "Last opened base=\r\n", 0, {PM_OPTIONS_CHANGED}},
-        {"absent key", "", 0, {PM_OPTIONS_CHANGED}},
+        {"empty: nothing to open and no box, but the plug-ins hear of it",
+         "Last opened base=\r\n",
+         0,
+         {PM_BASE_OPENED, PM_OPTIONS_CHANGED}},
+        {"absent key", "", 0, {PM_BASE_OPENED, PM_OPTIONS_CHANGED}},
         {"a file that is gone", "Last opened base=/nonexistent/gone.qrv\r\n", 1, {PM_BASE_OPENED, PM_OPTIONS_CHANGED}},
     };
     for (const Case& c : cases) {

@@ -35,9 +35,13 @@ protected:
         if (kCompiler == nullptr) GTEST_SKIP() << "QRVRC_PATH is not defined";
     }
 
-    // Compiles a pack holding exactly these texts into Langs/<fileName>.
-    void MakePack(TrainerFixture& g, const std::string& fileName, const std::map<int, std::string>& texts) {
-        std::string script = "#pragma code_page(65001)\nSTRINGTABLE\nBEGIN\n";
+    // Compiles a pack holding exactly these texts into Langs/<fileName>, filed under the language given
+    // ("LANG_GERMAN, SUBLANG_DEFAULT"), or the compiler's default, English.
+    void MakePack(TrainerFixture& g, const std::string& fileName, const std::map<int, std::string>& texts,
+                  const std::string& language = "") {
+        std::string script = "#pragma code_page(65001)\n";
+        if (!language.empty()) script += "LANGUAGE " + language + "\n";
+        script += "STRINGTABLE\nBEGIN\n";
         for (const auto& [id, text] : texts) script += "    " + std::to_string(id) + ", \"" + text + "\"\n";
         script += "END\n";
         const fs::path rc = g.WriteFile("rc/" + fileName + ".rc", script);
@@ -111,6 +115,88 @@ TEST_F(LanguagePacks, DoubledExtensionLosesOnlyTheFirstDll) {
     EXPECT_EQ(f.Main().langch.ItemText(), u"a.dll");
     EXPECT_EQ(f.Main().LanguageName, u"a.dll");
     EXPECT_EQ(f.Main().tab_set.text, u"Doubled");
+}
+
+// ---- The language of a first start ----
+
+// A built pack copied into Langs/ under another name.
+void CopyBuiltPack(TrainerFixture& g, const std::string& pack, const std::string& fileName) {
+    fs::copy_file(fs::path(QRV_PROGRAM_DIR) / "Langs" / (pack + ".dll"), g.Folder() / "Langs" / fileName);
+}
+
+// Packs are matched by the language of their texts, whatever their file names say.
+TEST_F(LanguagePacks, FirstStartChoosesThePackInTheUsersLanguage) {
+    using Packs = std::vector<std::pair<std::string, std::string>>;  // file name, language of its texts
+    const Packs both{{"English.dll", "English"}, {"Russian.dll", "Russian"}};
+    const struct {
+        const char* name;
+        LocaleVariables locale;  // LC_ALL, LC_MESSAGES, LANG
+        Packs packs;
+        const char* chosen;
+    } cases[] = {
+        {"ru_RU.UTF-8", {"", "", "ru_RU.UTF-8"}, both, "Russian"},
+        {"en_GB.UTF-8", {"", "", "en_GB.UTF-8"}, both, "English"},
+        {"de_DE.UTF-8 without a German pack", {"", "", "de_DE.UTF-8"}, both, "English"},
+        {"C", {"", "", "C"}, both, "English"},
+        {"POSIX", {"POSIX", "", ""}, both, "English"},
+        {"no locale at all", {}, both, "English"},
+        {"LC_ALL over LC_MESSAGES and LANG", {"en_US.UTF-8", "ru_RU.UTF-8", "ru_RU.UTF-8"}, both, "English"},
+        {"LC_MESSAGES over LANG, an empty LC_ALL counting as unset", {"", "ru_UA", "en_GB.UTF-8"}, both, "Russian"},
+        {"Deutsch.dll holding the Russian texts",
+         {"", "", "ru_RU.UTF-8"},
+         {{"Deutsch.dll", "Russian"}, {"English.dll", "English"}},
+         "Deutsch"},
+        {"Russian.dll holding the English texts",
+         {"", "", "ru_RU.UTF-8"},
+         {{"Russian.dll", "English"}, {"Zeta.dll", "Russian"}},
+         "Zeta"},
+        {"a German pack for a German locale",
+         {"de_AT.UTF-8@euro", "", ""},
+         {{"Deutsch.dll", "German"}, {"English.dll", "English"}, {"Russian.dll", "Russian"}},
+         "Deutsch"},
+        {"neither the user's language nor English: the first-run value",
+         {"", "", "fr_FR.UTF-8"},
+         {{"Deutsch.dll", "German"}, {"Russe.dll", "Russian"}},
+         "Russian"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TrainerFixture g;
+        g.RemoveLanguagePacks();
+        fs::create_directories(g.Folder() / "Langs");
+        bool chosenExists = false;
+        for (const auto& [file, language] : c.packs) {
+            if (language == "German")
+                MakePack(g, file, {{1, "Einstellungen"}}, "LANG_GERMAN, SUBLANG_DEFAULT");
+            else
+                CopyBuiltPack(g, language, file);
+            chosenExists = chosenExists || file == std::string(c.chosen) + ".dll";
+        }
+        g.locale = c.locale;
+        g.Start();
+        EXPECT_EQ(IniFile(g.Folder() / "settings.ini").ReadString(keys::kConfig, keys::kLanguage, ""), c.chosen);
+        EXPECT_EQ(g.Main().LanguageName, chosenExists ? FromStore(c.chosen) : u"");
+    }
+}
+
+// Only the language differs from one first start to another; every other byte stays as it was.
+TEST_F(LanguagePacks, FirstRunSettingsDifferOnlyInTheLanguage) {
+    const auto firstRunFile = [](const std::string& language) {
+        return "[QRV Configuration]\r\nLanguage=" + language +
+               "\r\nHiding translation time=10\r\nAutomatic word changing=0\r\nChanging interval=0\r\n"
+               "Blocking notifications=1\r\nRemembering opened base=0\r\nLast opened base=\r\n"
+               "Showing transcription=1\r\nOrphography statistics=1\r\nTraining from the end=0\r\n"
+               "Repeat input=0\r\nOverall orphography statistics=0\r\nShowing notification panel=1\r\n"
+               "[Last Bases]\r\nBase1=\r\nBase2=\r\nBase3=\r\nBase4=\r\nBase5=\r\n";
+    };
+    for (const auto& [locale, language] : {std::pair{"ru_RU.UTF-8", "Russian"}, std::pair{"en_GB.UTF-8", "English"}}) {
+        SCOPED_TRACE(locale);
+        TrainerFixture g;
+        CopyBuiltPack(g, "Russian", "Russian.dll");
+        g.locale.lang = locale;
+        g.Start();
+        EXPECT_EQ(g.ReadFile("settings.ini"), firstRunFile(language));
+    }
 }
 
 // ---- Load ----

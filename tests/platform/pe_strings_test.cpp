@@ -44,6 +44,16 @@ TEST_P(MingwPackTest, FindsEveryTextOfAPackBuiltByAnotherTool) {
 
 INSTANTIATE_TEST_SUITE_P(Pe32AndPe32Plus, MingwPackTest, testing::Values("mingw_pack32.dll", "mingw_pack64.dll"));
 
+// The language of a pack is the primary language its first block of texts is filed under, sublanguage
+// aside: English (0x0409) first among the two of the MinGW pack, Russian (0x0419) for the built one.
+TEST(StringTableLanguageTest, IsThePrimaryLanguageOfTheFirstBlock) {
+    for (const char* pack : {"mingw_pack32.dll", "mingw_pack64.dll"})
+        EXPECT_EQ(StringTable::FromFile(kPacks / pack)->PrimaryLanguage(), 0x09) << pack;
+    const auto russian = StringTable::FromFile(std::filesystem::path(QRV_PROGRAM_DIR) / "Langs" / "Russian.dll");
+    ASSERT_TRUE(russian.has_value());
+    EXPECT_EQ(russian->PrimaryLanguage(), 0x19);
+}
+
 TEST(StringTableFileTest, RefusesWhatIsNotAReadableFileWithinTheSizeCap) {
     const auto folder = std::filesystem::temp_directory_path() / ("qrv_pe_strings_" + std::to_string(getpid()));
     std::filesystem::create_directories(folder);

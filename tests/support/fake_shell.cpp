@@ -73,8 +73,9 @@ void FakeShell::AnswerHttp() {
     done(std::move(answer));
 }
 
-void FakeShell::EndProgram() {
+void FakeShell::EndProgram(int status) {
     ended = true;
+    exitStatus = status;
 }
 
 }  // namespace qrv::test

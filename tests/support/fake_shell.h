@@ -29,7 +29,7 @@ public:
     // Answers from httpAnswers at once, or, with answerHttpLater set, when the test calls AnswerHttp.
     void HttpGetAsync(const HttpRequest& request, HttpCompletion done) override;
     void AnswerHttp();  // the oldest waiting request gets the next queued answer
-    void EndProgram() override;
+    void EndProgram(int status) override;
 
     // Answers, used in order; an empty queue means "cancel" / "no choice".
     std::deque<std::optional<std::u16string>> dialogAnswers;
@@ -54,6 +54,7 @@ public:
     std::deque<HttpCompletion> waitingHttp;
     int connectedQueries = 0;
     bool ended = false;
+    int exitStatus = -1;  // as EndProgram was given it
 };
 
 }  // namespace qrv::test

@@ -26,7 +26,7 @@ void TrainerFixture::RemoveLanguagePacks() {
 }
 
 Application& TrainerFixture::Start() {
-    app_ = std::make_unique<Application>(ProgramEnvironment{folder_.path, shell, clock, baseArgument});
+    app_ = std::make_unique<Application>(ProgramEnvironment{folder_.path, shell, clock, baseArgument, locale});
     app_->main.Plugins.onMessage = [this](int32_t code) { messages.push_back(code); };
     app_->main.Plugins.onTrInfo = [this](const TrInfo& info) { trInfos.push_back(info); };
     app_->main.Plugins.onTrOptions = [this](const TrOptions& options) { trOptions.push_back(options); };

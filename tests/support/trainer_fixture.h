@@ -44,6 +44,7 @@ public:
     FakeShell shell;
     ManualClock clock;
     std::string baseArgument;  // as if named on the command line
+    LocaleVariables locale;    // as if in the environment
     std::vector<int32_t> messages;
     std::vector<TrInfo> trInfos;
     std::vector<TrOptions> trOptions;

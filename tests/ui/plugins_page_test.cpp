@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -34,6 +36,7 @@ protected:
         EXPECT_NE(widget, nullptr) << name;
         return widget;
     }
+    void TakeThePageAndClickARow(const std::function<void()>& take);
     void SelectPage(int index) {
         QTabBar* bar = Find<QTabWidget>("pc")->tabBar();
         QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
@@ -73,6 +76,48 @@ TEST_F(PluginsPageTest, ClickingARowShowsThePluginAndTheButtonsSwitchIt) {
 
     QTest::mouseClick(Find<QPushButton>("plugs_opt"), Qt::LeftButton);
     EXPECT_EQ(libs.Count(1, SCRIPTED_SHOW_OPTIONS), 1);
+}
+
+// Taking the page puts the focus into the list, and Qt makes its first row current on its own: that is no
+// choice of the user's, so nothing is selected and the three buttons stay disabled until a row is clicked.
+void PluginsPageTest::TakeThePageAndClickARow(const std::function<void()>& take) {
+    libs.Scripted("alpha.so", 1, u"Alpha");
+    libs.Scripted("beta.so", 2, u"Beta");
+    folder.WriteFile("settings.ini", "[QRV Configuration]\r\nLanguage=English\r\n[Plugins]\r\nalpha.so=1\r\n");
+    Start();
+    window->Widget()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window->Widget()));
+    Find<QWidget>("basech")->setFocus(Qt::OtherFocusReason);
+    take();
+    auto* list = Find<QListWidget>("pluglist");
+    ASSERT_EQ(Find<QTabWidget>("pc")->currentIndex(), 2);
+    ASSERT_TRUE(list->hasFocus());  // where Qt picks a row by itself
+    EXPECT_EQ(app->main.pluglist.itemIndex, -1);
+    EXPECT_TRUE(list->selectedItems().isEmpty());
+    for (const char* button : {"plug_on", "plug_off", "plugs_opt"})
+        EXPECT_FALSE(Find<QPushButton>(button)->isEnabled()) << button;
+    for (const char* panel : {"plug_name", "plug_ver", "plug_author", "plug_desc"})
+        EXPECT_EQ(Find<QLabel>(panel)->text(), "") << panel;
+
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
+    EXPECT_EQ(app->main.pluglist.itemIndex, 0);
+    EXPECT_EQ(Find<QLabel>("plug_name")->text(), "Alpha");
+    EXPECT_FALSE(Find<QPushButton>("plug_on")->isEnabled());
+    EXPECT_TRUE(Find<QPushButton>("plug_off")->isEnabled());
+    EXPECT_TRUE(Find<QPushButton>("plugs_opt")->isEnabled());
+}
+
+TEST_F(PluginsPageTest, AClickOnTheTabSelectsNoPlugin) {
+    TakeThePageAndClickARow([this] { SelectPage(2); });
+}
+
+TEST_F(PluginsPageTest, CtrlTabSelectsNoPlugin) {
+    TakeThePageAndClickARow([this] {
+        SelectPage(1);
+        QWidget* box = Find<QWidget>("remopbase");
+        box->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(box, Qt::Key_Tab, Qt::ControlModifier);
+    });
 }
 
 TEST_F(PluginsPageTest, TestModuleHidesTheSettingsAndPluginsTabs) {

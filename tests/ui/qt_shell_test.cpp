@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
@@ -127,16 +130,17 @@ TEST_F(QtShellTest, ClipboardTakesUtf8Text) {
     EXPECT_TRUE(QGuiApplication::clipboard()->text().isEmpty());
 }
 
-TEST_F(QtShellTest, EndProgramHidesTheWindowsAndLeavesTheEventLoop) {
-    mainWindow.show();
-    QTimer::singleShot(0, qApp, [this] { shell.EndProgram(); });
-    QTimer safety;  // ends the loop only if the program failed to
-    safety.setSingleShot(true);
-    QObject::connect(&safety, &QTimer::timeout, [] { QCoreApplication::exit(1); });
-    safety.start(5000);
-    EXPECT_EQ(QApplication::exec(), 0);
-    EXPECT_TRUE(shell.Ended());
-    EXPECT_FALSE(mainWindow.isVisible());
+// The process ends inside the call, with the status given, once every window is hidden; the program's own
+// end is a process's, so the test hands in one that records.
+TEST(QtShellEnd, EndProgramHidesTheWindowsAndEndsTheProcessWithTheStatus) {
+    QWidget window;
+    std::vector<std::pair<int, bool>> ends;  // status, whether the window was still visible
+    QtShell shell([&](int status) { ends.emplace_back(status, window.isVisible()); });
+    for (const int status : {0, 1}) {
+        window.show();
+        shell.EndProgram(status);
+    }
+    EXPECT_EQ(ends, (std::vector<std::pair<int, bool>>{{0, false}, {1, false}}));
 }
 
 }  // namespace

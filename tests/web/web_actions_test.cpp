@@ -104,7 +104,7 @@ public:
     void SetClipboardText(const std::string&) override {}
     void OpenUrl(const std::string&) override {}
     bool Connected() override { return true; }  // a test machine may have the loopback alone
-    void EndProgram() override {}
+    void EndProgram(int) override {}
 
     // Waits (up to 30 s, far beyond the request's time-out) for one posted answer and runs it here.
     bool RunPostedAnswer() {
