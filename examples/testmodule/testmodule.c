@@ -8,10 +8,11 @@
  *
  * The cards are the entries of the base named by the environment variable QRV_FLASHCARDS or, without it,
  * of the first .qrv file (by name) in Bases/ of the program folder. A card shows its word in the word
- * panel; Enter turns it over: the translation in the word panel, the word and its transcription in the
- * notification panel. Enter again shows the next card, and Enter on the back of the last card ends the
- * program. (The transcription panel keeps what opening the base showed: the program refreshes it only
- * in a normal training.)
+ * panel and its number in the notification panel; Enter turns it over: its translation in the word
+ * panel, its transcription in the notification panel. Enter again shows the next card, and Enter on the
+ * back of the last card ends the program. Without cards it says so, and closing the window ends it.
+ * (The transcription panel keeps what opening the base showed: the program refreshes it only in a
+ * normal training.)
  *
  * How a test module runs, in the order the program calls it:
  *  - LoadModule hands the host the module's interface, and Start follows at once, during start-up.
@@ -37,8 +38,8 @@
 #include "u_module_msg.h"
 #include "u_plug_msg.h"
 
-#define MAX_CARDS 300  /* as many entries as the program reads from a base */
-#define MAX_LINE 4096  /* a longer line is cut here (no word base has one) */
+#define MAX_CARDS 300 /* as many entries as the program reads from a base */
+#define MAX_LINE 4096 /* a longer line is cut here (no word base has one) */
 
 typedef struct Card {
     char* word; /* UTF-8; empty when the line was not valid UTF-8, as the program reads it */
@@ -171,24 +172,23 @@ static int compare_names(const char* a, const char* b) {
     return order ? order : strcmp(a, b);
 }
 
-/* ---- What the user reads ---- */
+/* ---- What the user reads ----
+ * The notification panel is narrow (about 25 letters): it gets the card's number, or its transcription. */
 
-enum TextId { TEXT_FRONT, TEXT_BACK, TEXT_LAST_BACK, TEXT_NO_CARDS, TEXT_NOT_OPENED };
+enum TextId { TEXT_NUMBER, TEXT_PLAIN, TEXT_NO_CARDS, TEXT_NOT_OPENED };
 
 static const char* const texts[][2] = {
     /* English, Russian */
-    {"Card %d of %d. Enter shows the translation.", "Карточка %d из %d. Enter покажет перевод."},
-    {"%s%s%s. Enter: the next card.", "%s%s%s. Enter: следующая карточка."},
-    {"%s%s%s. Enter ends the review.", "%s%s%s. Enter завершит повторение."},
-    {"No flash cards: name a base in QRV_FLASHCARDS or put one into Bases. Enter ends.",
-     "Нет карточек: укажите базу в QRV_FLASHCARDS или положите её в Bases. Enter завершит работу."},
-    {"The program could not open the base. Enter ends.", "Программа не смогла открыть базу. Enter завершит работу."},
+    {"%d / %d", "%d / %d"},
+    {"%s", "%s"},
+    {"No flash cards", "Нет карточек"},
+    {"Base not opened", "База не открыта"},
 };
 
 /* Shows a text in the notification panel. While the program has shown no notice of its own, as in test
  * mode, the text stays there past the panel's 8 seconds. */
 static void tell(int32_t colour, enum TextId id, ...) {
-    char text[3 * MAX_LINE + 256];
+    char text[MAX_LINE + 64];
     va_list arguments;
     va_start(arguments, id);
     vsnprintf(text, sizeof text, texts[id][module.russian], arguments);
@@ -316,10 +316,8 @@ static void open_in_host(const char* path) {
     memset(&options, 0, sizeof options);
     options.BasePath = bstr_from_utf8(path);
     if (!options.BasePath) return; /* a path that is not UTF-8 cannot be named to the program */
-    options.ShowLocked = 1;       /* the show button would give the translation away */
-    options.FinishLocked = 1;     /* finishing does nothing in test mode */
-    /* RememberBase, BlockNotices and Statistics stay 0: nothing is saved in test mode, and without the
-     * statistics the status bar stays empty, as test mode leaves it. */
+    /* The other fields are applied too. All 0: the check boxes cleared (nothing is saved in test mode),
+     * the buttons enabled, and no word counts in the status bar, which test mode leaves empty. */
     module.host->lpVtbl->SetTrOptions(module.host, &options);
     SysFreeString(options.BasePath);
 }
@@ -331,22 +329,21 @@ static void show_in_word_panel(const char* text) {
     module.entry.Position = module.current + 1;
     module.entry.EntryCount = module.count;
     module.host->lpVtbl->DoCommand(module.host, HC_NEXT_ENTRY); /* calls NextEntry */
-    SysFreeString(module.entry.Word);                          /* read during the command only */
+    SysFreeString(module.entry.Word);                           /* read during the command only */
     module.entry.Word = NULL;
 }
 
 static void show_front(void) {
     show_in_word_panel(module.cards[module.current].word);
-    tell(QRV_COLOR_BLUE, TEXT_FRONT, module.current + 1, module.count);
+    tell(QRV_COLOR_BLUE, TEXT_NUMBER, module.current + 1, module.count);
     module.stage = FRONT_SHOWN;
 }
 
+/* The translation, with the transcription (or, without one, the word) beside it. */
 static void show_back(void) {
     const Card* card = &module.cards[module.current];
     show_in_word_panel(card->translation);
-    const int last = module.current + 1 == module.count;
-    tell(QRV_COLOR_GREEN, last ? TEXT_LAST_BACK : TEXT_BACK, card->word, card->transcription[0] ? " " : "",
-         card->transcription);
+    tell(QRV_COLOR_GREEN, TEXT_PLAIN, card->transcription[0] ? card->transcription : card->word);
     module.stage = BACK_SHOWN;
 }
 
@@ -366,7 +363,7 @@ static void enter_pressed(void) {
                 end_review();
             }
             break;
-        case NOTHING_TO_SHOW: end_review(); break;
+        case NOTHING_TO_SHOW: /* no training runs, so the answer field is disabled: closing ends */
         case ENDED: break;
     }
 }
@@ -425,8 +422,12 @@ static void QRV_STDCALL Start(ITestModule* self) {
     free(base);
     if (module.count == 0) {
         tell(QRV_COLOR_RED, TEXT_NO_CARDS);
+        fputs(
+            "testmodule: no flash cards: name a base in QRV_FLASHCARDS, or put one into Bases/ of the "
+            "program folder\n",
+            stderr);
     } else if (module.hostPosition == 0) {
-        tell(QRV_COLOR_RED, TEXT_NOT_OPENED);
+        tell(QRV_COLOR_RED, TEXT_NOT_OPENED); /* the program has said why */
     } else {
         show_front();
     }

@@ -39,10 +39,10 @@ TEST(SampleTestModule, ReviewsTheFirstBaseOfTheBasesFolderCardByCardAndEndsThePr
         std::u16string word, bar;
         int position;
     } shown[] = {
-        {u"cat", u"Card 1 of 2. Enter shows the translation.", 1},
-        {u"кот", u"cat [kæt]. Enter: the next card.", 1},
-        {u"dog", u"Card 2 of 2. Enter shows the translation.", 2},
-        {u"пёс", u"dog. Enter ends the review.", 2},
+        {u"cat", u"1 / 2", 1},
+        {u"кот", u"[kæt]", 1},
+        {u"dog", u"2 / 2", 2},
+        {u"пёс", u"dog", 2},  // no transcription: the word,
     };
     for (const auto& card : shown) {
         EXPECT_EQ(f.Word(), card.word);
@@ -60,18 +60,20 @@ TEST(SampleTestModule, TheNamedBaseIsReadByTheProgramsRules) {
     FlashCards f;
     f.WriteBase("first.qrv", {{"not", "", "this one"}});
     // LF and CR LF lines, a line that is not UTF-8 (read as empty), and an empty entry that ends the base.
-    const auto base = f.WriteFile("elsewhere/words.qrv",
-                                  "one\n[wʌn]\r\nодин\r\n\xC3\x28\n\nдва\n\n\r\n\nthree\n\nтри\n");
+    const auto base =
+        f.WriteFile("elsewhere/words.qrv", "one\n[wʌn]\r\nодин\r\n\xC3\x28\n\nдва\n\n\r\n\nthree\n\nтри\n");
     NamedBase named(base);
     f.StartQuietly();
     EXPECT_EQ(f.Word(), u"one");
-    EXPECT_EQ(f.Bar(), u"Card 1 of 2. Enter shows the translation.");
+    EXPECT_EQ(f.Bar(), u"1 / 2");
     f.Enter();
+    EXPECT_EQ(f.Bar(), u"[wʌn]");
     f.Enter();
     EXPECT_EQ(f.Word(), u"");
     f.Enter();
     EXPECT_EQ(f.Word(), u"два");
-    EXPECT_EQ(f.Bar(), u". Enter ends the review.");
+    f.Enter();
+    EXPECT_TRUE(f.shell.ended);
 }
 
 TEST(SampleTestModule, ABaseOfMoreThan300EntriesGivesThe300TheProgramReads) {
@@ -80,38 +82,36 @@ TEST(SampleTestModule, ABaseOfMoreThan300EntriesGivesThe300TheProgramReads) {
     for (int n = 1; n <= 301; ++n) entries.push_back({"w" + std::to_string(n), "", "t"});
     f.WriteBase("long.qrv", entries);
     f.StartQuietly();
-    EXPECT_EQ(f.Bar(), u"Card 1 of 300. Enter shows the translation.");
+    EXPECT_EQ(f.Bar(), u"1 / 300");
     EXPECT_EQ(f.Main().WordCountN(), 300);
 }
 
-TEST(SampleTestModule, WithoutCardsItSaysSoAndEnterEndsTheProgram) {
+TEST(SampleTestModule, WithoutCardsItSaysSoAndClosingEndsTheProgram) {
     FlashCards f;
     f.StartQuietly();
     EXPECT_TRUE(f.Main().TestMode);
-    EXPECT_EQ(f.Bar(), u"No flash cards: name a base in QRV_FLASHCARDS or put one into Bases. Enter ends.");
-    f.Enter();
+    EXPECT_EQ(f.Bar(), u"No flash cards");
+    EXPECT_FALSE(f.Main().iword.enabled);
+    f.Main().FormClose();
     EXPECT_TRUE(f.shell.ended);
 }
 
-TEST(SampleTestModule, ABaseTheProgramRefusesIsSaidAndEnterEndsTheProgram) {
+TEST(SampleTestModule, ABaseTheProgramRefusesIsSaid) {
     FlashCards f;
     static constexpr char kBinary[] = "word\r\n\0\r\nслово\r\n";  // a NUL byte: no word base
     f.WriteFile("Bases/binary.qrv", std::string(kBinary, sizeof kBinary - 1));
     f.StartQuietly();
-    EXPECT_EQ(f.Bar(), u"The program could not open the base. Enter ends.");
-    f.Enter();
-    EXPECT_TRUE(f.shell.ended);
+    EXPECT_NE(f.BoxTexts().find("binary.qrv"), std::string::npos);  // the program's own message
+    EXPECT_EQ(f.Bar(), u"Base not opened");
+    EXPECT_EQ(f.Main().CurrentIndex, 0);
 }
 
 TEST(SampleTestModule, SpeaksTheProgramsLanguage) {
     FlashCards f;
     std::filesystem::copy_file(std::filesystem::path(QRV_PROGRAM_DIR) / "Langs" / "Russian.dll",
                                f.Folder() / "Langs" / "Russian.dll");
-    f.WriteBase("animals.qrv", {{"cat", "[kæt]", "кот"}});
     f.StartQuietly("Language=Russian\r\n");
-    EXPECT_EQ(f.Bar(), u"Карточка 1 из 1. Enter покажет перевод.");
-    f.Enter();
-    EXPECT_EQ(f.Bar(), u"cat [kæt]. Enter завершит повторение.");
+    EXPECT_EQ(f.Bar(), u"Нет карточек");
 }
 
 TEST(SampleTestModule, ClosingTheWindowInTheMiddleEndsTheProgram) {
