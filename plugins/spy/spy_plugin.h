@@ -13,7 +13,8 @@ namespace qrv::spy {
 
 // A plug-in for plug-in authors: logs every call it receives with its arguments, field by field, and the
 // result of each host service its options say to try, to spy.log in the plug-ins folder and to its
-// options window. The log of the run before is kept as spy-previous.log.
+// options window. The log of the run before is kept as spy-previous.log. What it asks the host for its
+// own sake (its language, its folder) is not logged: only the services it tries.
 class SpyPlugin : public kit::Plugin {
 public:
     explicit SpyPlugin(IQRVCore* core);
