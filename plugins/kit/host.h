@@ -32,6 +32,9 @@ public:
     // The options the host sent last; the plug-in base class keeps this up to date.
     void NoteOptions(const TTrOptions& sent);
 
+    // The host interface itself, for a service the calls above do not cover or whose exact result counts.
+    IQRVCore* Core() const { return core_; }
+
 private:
     struct Options {
         bool rememberBase = true, blockNotices = true, statisticsShown = true;

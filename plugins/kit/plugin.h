@@ -36,6 +36,8 @@ protected:
     virtual void OnSlotCalled(const char* slot) { (void)slot; }
 
     Host& GetHost() { return host_; }
+    // The description as GetPluginInfo hands it to the host.
+    const TPlugInfo& Info() const { return info_; }
     // Describes the plug-in anew (its texts follow the language, say); the host reads it at the next
     // selection of its row.
     void Retell(const Description& description);

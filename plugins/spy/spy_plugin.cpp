@@ -1,0 +1,120 @@
+#include "spy/spy_plugin.h"
+
+#include <cstring>
+
+#include "spy/host_probes.h"
+#include "spy/record_text.h"
+#include "spy/spy_texts.h"
+#include "u_plug_msg.h"
+
+namespace qrv::spy {
+
+namespace {
+
+constexpr const char* kLogName = "spy.log";
+constexpr const char* kPreviousLogName = "spy-previous.log";
+constexpr const char* kOptionsName = "spy.ini";
+
+std::u16string FromAscii(const std::string& text) {
+    return std::u16string(text.begin(), text.end());
+}
+
+}  // namespace
+
+SpyPlugin::SpyPlugin(IQRVCore* core) : Plugin(core, {}), language_(GetHost().Language()) {
+    Retell(Describe());
+    log_.Write({"LoadPlugin", {}});
+}
+
+SpyPlugin::~SpyPlugin() = default;
+
+kit::Description SpyPlugin::Describe() const {
+    kit::Description description;
+    description.name = kit::Pick(texts::kName, language_);
+    description.author = kit::Pick(texts::kAuthor, language_);
+    description.description = kit::Pick(texts::kDescription, language_);
+    return description;
+}
+
+// The slots whose arguments the handlers below log are left to them.
+void SpyPlugin::OnSlotCalled(const char* slot) {
+    if (std::strcmp(slot, "GetPluginInfo") == 0)
+        log_.Write({"GetPluginInfo -> TPlugInfo", PlugInfoFields(Info())});
+    else if (std::strcmp(slot, "QueryInterface") == 0 || std::strcmp(slot, "AddRef") == 0 ||
+             std::strcmp(slot, "Release") == 0)
+        log_.Write({slot, {}});
+}
+
+void SpyPlugin::OnMessage(int32_t code) {
+    log_.Write({"HandleMessage(" + MessageText(code) + ")", {}});
+    CallLog::Nested inside(log_);
+    if (code == PM_PLUGIN_START) SwitchedOn();
+    if (code == PM_OPTIONS_CHANGED) {
+        language_ = GetHost().Language();
+        Retell(Describe());
+    }
+    TryProbesOn(code);
+}
+
+void SpyPlugin::OnTrInfo(const TTrInfo& info) {
+    log_.Write({"HandleTrInfo(TTrInfo)", TrInfoFields(info)});
+}
+
+void SpyPlugin::OnTrOptions(const TTrOptions& options) {
+    log_.Write({"HandleTrOptions(TTrOptions)", TrOptionsFields(options)});
+}
+
+void SpyPlugin::OnShowOptions() {
+    log_.Write({"ShowOptions", {}});
+    if (!SpyWindow::CanBeShown()) return;
+    if (!window_ || !window_->Visible()) {
+        window_.reset();  // a window closed earlier is made afresh, in the language of now
+        window_ = std::make_unique<SpyWindow>(language_, Folder() / kLogName, log_, Options(),
+                                              [this](Probe probe, bool on) { return Choose(probe, on); });
+    }
+    window_->Show();
+}
+
+// The file starts with the first switch-on of the run, so a spy that stays off writes nothing.
+void SpyPlugin::SwitchedOn() {
+    log_.StartFile(Folder() / kLogName, Folder() / kPreviousLogName);
+}
+
+void SpyPlugin::TryProbesOn(int32_t code) {
+    IQRVCore* core = GetHost().Core();
+    const SpyOptions& options = Options();
+    if (code == PM_PLUGIN_START && options.Has(Probe::LanguageAndFolder)) {
+        TryLanguage(core, log_);
+        TryPluginsPath(core, log_);
+    }
+    if (code == PM_BASE_OPENED && options.Has(Probe::Bases)) TryBases(core, log_);
+    if (code == PM_ANSWER_CHECKED && options.Has(Probe::LockAndUnlock)) {
+        TryLockTraining(core, log_, 1);
+        TryLockTraining(core, log_, 0);
+    }
+    if (code == PM_ANSWER_CHECKED && options.Has(Probe::ClearAnswer)) TryCommand(core, log_, HC_CLEAR_ANSWER);
+    if (options.Has(Probe::Echo)) {
+        const std::u16string text =
+            std::u16string(kit::Pick(texts::kName, language_)) + u": " + FromAscii(MessageText(code));
+        TryServiceText(core, log_, text, QRV_COLOR_BLUE, QRV_STYLE_ITALIC);
+    }
+}
+
+const std::filesystem::path& SpyPlugin::Folder() {
+    if (!folder_) folder_ = GetHost().PluginsFolder();
+    return *folder_;
+}
+
+SpyOptions& SpyPlugin::Options() {
+    if (!options_) options_ = LoadOptions(Folder() / kOptionsName);
+    return *options_;
+}
+
+std::optional<std::string> SpyPlugin::Choose(Probe probe, bool on) {
+    Options().Set(probe, on);
+    return SaveOptions(Folder() / kOptionsName, Options());
+}
+
+}  // namespace qrv::spy
+
+QRV_KIT_EXPORT_PLUGIN(qrv::spy::SpyPlugin)
