@@ -1,9 +1,11 @@
 #include "editor/editor_texts.h"
 
+#include "i18n/locale_language.h"
 #include "i18n/pack_lookup.h"
 #include "platform/ini_file.h"
 #include "platform/pe_strings.h"
 #include "platform/program_files.h"
+#include "platform/settings_keys.h"
 #include "platform/text.h"
 
 namespace qrv::editor {
@@ -132,20 +134,27 @@ EditorTexts::EditorTexts(Language language) : language_(language) {
         texts_[static_cast<size_t>(pair.id)] = language == Language::Russian ? pair.russian : pair.english;
 }
 
+// The editor's own texts follow the language the pack's texts are filed under, whatever its file is called;
+// without a readable pack, the name the settings give.
+EditorTexts::Language EditorTexts::LanguageOf(const std::string& name, const std::optional<StringTable>& pack) {
+    const std::optional<uint16_t> filed = pack ? pack->PrimaryLanguage() : std::nullopt;
+    const bool russian = filed ? *filed == kLangRussian : LowerAscii(name) == "russian";
+    return russian ? Language::Russian : Language::English;
+}
+
 EditorTexts EditorTexts::ForProgramFolder(const std::filesystem::path& programFolder) {
     const IniFile settings(programFolder / kSettingsFile);
-    const std::string language = settings.ReadString("QRV Configuration", "Language", "Russian");
-    EditorTexts texts(LowerAscii(language) == "russian" ? Language::Russian : Language::English);
-    const std::filesystem::path pack = FindPackFile(programFolder / kLangsFolder, FromStore(language));
-    if (!pack.empty()) texts.TakePackTexts(pack);
+    const std::string language = settings.ReadString(keys::kConfig, keys::kLanguage, "Russian");
+    const std::filesystem::path file = FindPackFile(programFolder / kLangsFolder, FromStore(language));
+    const std::optional<StringTable> pack = file.empty() ? std::nullopt : StringTable::FromFile(file);
+    EditorTexts texts(LanguageOf(language, pack));
+    if (pack) texts.TakePackTexts(*pack);
     return texts;
 }
 
-void EditorTexts::TakePackTexts(const std::filesystem::path& pack) {
-    const auto table = StringTable::FromFile(pack);
-    if (!table) return;
+void EditorTexts::TakePackTexts(const StringTable& table) {
     for (auto [text, id] : kPackTexts) {
-        std::u16string packText = WithoutLabelColon(table->Load(id));
+        std::u16string packText = WithoutLabelColon(table.Load(id));
         if (!packText.empty()) texts_[static_cast<size_t>(text)] = std::move(packText);
     }
 }

@@ -2,7 +2,10 @@
 #include <array>
 #include <filesystem>
 #include <initializer_list>
+#include <optional>
 #include <string>
+
+#include "platform/pe_strings.h"
 
 namespace qrv::editor {
 
@@ -97,7 +100,8 @@ public:
     std::u16string Format(Text text, std::initializer_list<std::u16string> arguments) const;
 
 private:
-    void TakePackTexts(const std::filesystem::path& pack);
+    static Language LanguageOf(const std::string& name, const std::optional<StringTable>& pack);
+    void TakePackTexts(const StringTable& table);
 
     Language language_;
     std::array<std::u16string, static_cast<size_t>(Text::Count)> texts_;

@@ -21,6 +21,7 @@ std::string MessagesLocale(const LocaleVariables& variables);
 std::optional<uint16_t> PrimaryLanguageOfLocale(std::string_view locale);
 
 inline constexpr uint16_t kLangEnglish = 0x09;
+inline constexpr uint16_t kLangRussian = 0x19;
 
 // A language pack as a first start weighs it: its name and the primary language of its texts.
 struct PackLanguage {

@@ -343,10 +343,13 @@ TEST_F(EditorTest, TextsFollowTheTrainersLanguage) {
     EXPECT_FALSE(russian(Text::ColumnWord).empty());
     EXPECT_NE(russian(Text::ColumnWord).back(), u':') << "the pack's label loses its colon";
 
-    // The trainer finds a pack named in any script ignoring case; so does the editor.
+    // The trainer finds a pack named in any script ignoring case; so does the editor, and its own texts
+    // follow the language of the pack's texts, not of its name.
     std::filesystem::rename(folder.path / "Langs" / "russian.dll", folder.path / "Langs" / "Русский.dll");
     folder.Write("settings.ini", "[QRV Configuration]\r\nLanguage=рУССКИЙ\r\n");
-    EXPECT_EQ(EditorTexts::ForProgramFolder(folder.path)(Text::ColumnWord), u"Слово");
+    const EditorTexts named = EditorTexts::ForProgramFolder(folder.path);
+    EXPECT_EQ(named(Text::ColumnWord), u"Слово");
+    EXPECT_EQ(named(Text::AppTitle), u"Редактор баз Quorvel");
 }
 
 }  // namespace
