@@ -1,0 +1,146 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTest>
+
+#include "support/program_stand_in.h"
+#include "support/trainer_fixture.h"
+
+namespace qrv {
+namespace {
+
+// The pronunciation's options window, opened from the Plug-ins page through the real host, in each
+// language, with a stand-in espeak-ng first on PATH.
+class SpeechWindowTest : public ::testing::TestWithParam<const char*> {
+protected:
+    void SetUp() override {
+        const std::string language = GetParam();
+        const std::filesystem::path built(QRV_PROGRAM_DIR);
+        if (language != "English")
+            std::filesystem::copy_file(built / "Langs" / (language + ".dll"),
+                                       f.Folder() / "Langs" / (language + ".dll"));
+        std::filesystem::create_directories(f.Folder() / "Plugins");
+        std::filesystem::copy_file(built / "Plugins" / "speech.so", f.Folder() / "Plugins" / "speech.so");
+        f.WriteSettings(
+            "[QRV Configuration]\nLanguage=" + language +
+            "\nRemembering opened base=0\nTraining from the end=0\nRepeat input=0\n[Plugins]\nspeech.so=1\n");
+        f.Start();
+        f.Main().pluglist.itemIndex = 0;
+    }
+    void TearDown() override { f.Stop(); }
+
+    QDialog* Open() {
+        f.Main().plugs_optClick();
+        std::vector<QDialog*> found;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top->objectName() == QLatin1String("speech_window")) found.push_back(qobject_cast<QDialog*>(top));
+        EXPECT_EQ(found.size(), 1u);
+        return found.empty() ? nullptr : found.front();
+    }
+    template <class Widget>
+    Widget* Find(QDialog* window, const char* name) {
+        auto* widget = window->findChild<Widget*>(QString::fromLatin1(name));
+        EXPECT_NE(widget, nullptr) << name;
+        return widget;
+    }
+    std::string Options() const { return f.ReadFile("Plugins/speech.ini"); }
+
+    test::TrainerFixture f;
+    test::ProgramStandIn espeak{f.Folder(), "espeak-ng"};
+};
+
+TEST_P(SpeechWindowTest, OpensBesideTheProgramFollowsTheWordOnDisplayAndIsReused) {
+    QDialog* window = Open();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_FALSE(window->isModal());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    auto* sayWord = Find<QPushButton>(window, "speech_say_word");
+    auto* sayTranslation = Find<QPushButton>(window, "speech_say_translation");
+    EXPECT_FALSE(sayWord->isEnabled());
+    EXPECT_FALSE(sayTranslation->isEnabled());
+    EXPECT_TRUE(Find<QLabel>(window, "speech_program")->text().contains(QStringLiteral("stand-in-bin/espeak-ng")));
+
+    f.OpenThroughDialog(f.WriteBase("pets.qrv", {{"cat", "[kæt]", "кот"}, {"dog", "[dɒɡ]", "пёс"}}));
+    espeak.Calls(1);
+    const QString onDisplay = Find<QLabel>(window, "speech_on_display")->text();
+    EXPECT_TRUE(onDisplay.endsWith(QStringLiteral("cat"))) << onDisplay.toStdString();
+    EXPECT_FALSE(onDisplay.contains(QStringLiteral("кот")));  // the answer stays hidden
+    QTest::mouseClick(sayTranslation, Qt::LeftButton);
+    espeak.Calls(2);
+    QTest::mouseClick(sayWord, Qt::LeftButton);
+    EXPECT_EQ(espeak.Arguments(3),
+              (std::vector<std::string>{"-v|en|-s|150|--|cat", "-v|ru|-s|150|--|кот", "-v|en|-s|150|--|cat"}));
+
+    EXPECT_EQ(Open(), window);
+    Find<QPushButton>(window, "speech_close")->click();
+    EXPECT_FALSE(window->isVisible());
+}
+
+TEST_P(SpeechWindowTest, AChosenVoiceOrSpeedIsStoredAtOnceAndWhatIsNoVoiceIsRefused) {
+    QDialog* window = Open();
+    ASSERT_NE(window, nullptr);
+    auto* latin = Find<QComboBox>(window, "speech_latin");
+    latin->lineEdit()->setText(QStringLiteral("de"));
+    emit latin->lineEdit()->editingFinished();
+    EXPECT_EQ(Options(), "[Speech]\r\nLatin voice=de\r\nCyrillic voice=ru\r\nSpeed=150\r\n");
+    Find<QSpinBox>(window, "speech_speed")->setValue(120);
+    EXPECT_EQ(Options(), "[Speech]\r\nLatin voice=de\r\nCyrillic voice=ru\r\nSpeed=120\r\n");
+    auto* problem = Find<QLabel>(window, "speech_problem");
+    EXPECT_FALSE(problem->isVisible());
+
+    auto* cyrillic = Find<QComboBox>(window, "speech_cyrillic");
+    cyrillic->lineEdit()->setText(QStringLiteral("ru; rm -rf"));
+    emit cyrillic->lineEdit()->editingFinished();
+    EXPECT_TRUE(problem->isVisible());
+    EXPECT_TRUE(problem->text().contains(QStringLiteral("ru; rm -rf")));
+    EXPECT_EQ(Options(), "[Speech]\r\nLatin voice=de\r\nCyrillic voice=ru\r\nSpeed=120\r\n");
+
+    cyrillic->setCurrentIndex(cyrillic->findText(QStringLiteral("uk")));
+    emit cyrillic->activated(cyrillic->currentIndex());
+    EXPECT_FALSE(problem->isVisible());
+    QTest::mouseClick(Find<QPushButton>(window, "speech_try_cyrillic"), Qt::LeftButton);
+    EXPECT_EQ(espeak.Arguments(1), (std::vector<std::string>{"-v|uk|-s|120|--|Привет"}));
+}
+
+TEST_P(SpeechWindowTest, WithoutEspeakNgTheWindowSaysHowToGetIt) {
+    espeak.HideFromPath();
+    QDialog* window = Open();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(Find<QLabel>(window, "speech_program")->text().contains(QStringLiteral("espeak-ng")));
+    EXPECT_FALSE(Find<QLabel>(window, "speech_program")->text().contains(QStringLiteral("/")));
+}
+
+TEST_P(SpeechWindowTest, EveryTextFits) {
+    QDialog* window = Open();
+    ASSERT_NE(window, nullptr);
+    QApplication::processEvents();
+    for (auto* button : window->findChildren<QPushButton*>())
+        EXPECT_GE(button->width(), button->sizeHint().width()) << button->text().toStdString();
+    for (auto* box : window->findChildren<QGroupBox*>())
+        EXPECT_LT(QFontMetrics(box->font()).horizontalAdvance(box->title()), box->width() - 16)
+            << box->title().toStdString();
+    for (auto* label : window->findChildren<QLabel*>()) {
+        if (!label->isVisible()) continue;
+        const int needed = label->wordWrap() ? label->heightForWidth(label->width()) : label->sizeHint().height();
+        EXPECT_GE(label->height(), needed) << label->text().toStdString();
+        const int wide = label->wordWrap() ? 0 : label->sizeHint().width();
+        EXPECT_GE(label->width(), wide) << label->text().toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, SpeechWindowTest, ::testing::Values("English", "Russian"));
+
+}  // namespace
+}  // namespace qrv
