@@ -26,4 +26,10 @@ std::string WithName(std::u16string_view format, const std::string& name) {
     return text;
 }
 
+std::u16string WithText(std::u16string_view format, std::u16string_view text) {
+    std::u16string result(format);
+    if (auto at = result.find(u"%s"); at != std::u16string::npos) result.replace(at, 2, text);
+    return result;
+}
+
 }  // namespace qrv

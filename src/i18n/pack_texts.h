@@ -15,4 +15,7 @@ std::u16string PackText(const StringTable& table, int id);
 // A language text in the 8-bit store with its "%s" replaced by a name.
 std::string WithName(std::u16string_view format, const std::string& name);
 
+// A language text with its "%s" replaced by a text; a text without "%s" stays as it is.
+std::u16string WithText(std::u16string_view format, std::u16string_view text);
+
 }  // namespace qrv

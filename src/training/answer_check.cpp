@@ -1,6 +1,8 @@
 #include "app/main_form.h"
+#include "i18n/pack_texts.h"
 #include "i18n/text_ids.h"
 #include "platform/text.h"
+#include "training/answer_rules.h"
 #include "training/letter_compare.h"
 #include "training/notice_codes.h"
 #include "u_module_msg.h"
@@ -58,10 +60,9 @@ void Tf_main::CheckAnswer() {
     }
     if (!iword.text.empty() && !translation.empty()) {
         if (entry >= 1 && entry <= BaseLists::kSlots) AnswerList[entry] = ToStore(answer);
-        if (answer == translation) {
-            ++Counters.CorrectWords;
-            Counters.CorrectLetters += LetterCount(translation);
-            if (!blocknotif.checked) ShowNotice(text::kRightAnswer, notice::kGreen);
+        const AnswerMatch match = MatchAnswer(ChosenAnswerRules(), answer, translation);
+        if (match.verdict != AnswerVerdict::Wrong) {
+            CountRightAnswer(match, translation);
             Advance();
         } else {
             CountWrongAnswer(answer, translation);
@@ -76,10 +77,26 @@ void Tf_main::CheckAnswer() {
     EndOfBase();
 }
 
+AnswerRules Tf_main::ChosenAnswerRules() const {
+    return {igncase.checked, ignaccents.checked, ignblanks.checked, alternatives.checked};
+}
+
+// An answer the rules accepted counts the letters of the form it was taken for, and its notice shows the
+// translation as the base writes it.
+void Tf_main::CountRightAnswer(const AnswerMatch& match, const std::u16string& translation) {
+    ++Counters.CorrectWords;
+    Counters.CorrectLetters += LetterCount(match.form);
+    if (blocknotif.checked) return;
+    if (match.verdict == AnswerVerdict::Exact)
+        ShowNotice(text::kRightAnswer, notice::kGreen);
+    else
+        ShowNoticeText(WithText(LanguageText(text::kRightAsWritten), translation), notice::kGreen);
+}
+
 void Tf_main::CountWrongAnswer(const std::u16string& answer, const std::u16string& translation) {
     ++Counters.IncorrectWords;
     if (!blocknotif.checked) ShowNotice(text::kWrongAnswer, notice::kRed);
-    const LetterVerdict verdict = CompareLetters(answer, translation);
+    const LetterVerdict verdict = CompareLettersUnderRules(ChosenAnswerRules(), answer, translation);
     for (int i = 0; i < kLetterCells; ++i) {
         const LetterCell& cell = verdict.cells[i];
         Panel(i + 1).text = FromStore(cell.typed);
