@@ -234,8 +234,8 @@ private:
     void StartFreshSession();
     // training/answer_check.cpp
     void Advance();
-    void CountRightAnswer(const AnswerMatch& match, const std::u16string& translation);
-    void CountWrongAnswer(const std::u16string& answer, const std::u16string& translation);
+    void CountRightAnswer(const AnswerJudgement& judgement, const std::u16string& translation);
+    void CountWrongAnswer(const LetterVerdict& verdict);
     // training/session_flow.cpp
     void ArmAutoChange();
     void DisarmAutoChange();

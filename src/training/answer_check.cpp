@@ -60,12 +60,12 @@ void Tf_main::CheckAnswer() {
     }
     if (!iword.text.empty() && !translation.empty()) {
         if (entry >= 1 && entry <= BaseLists::kSlots) AnswerList[entry] = ToStore(answer);
-        const AnswerMatch match = MatchAnswer(ChosenAnswerRules(), answer, translation);
-        if (match.verdict != AnswerVerdict::Wrong) {
-            CountRightAnswer(match, translation);
+        const AnswerJudgement judgement = JudgeAnswer(ChosenAnswerRules(), answer, translation);
+        if (judgement.verdict != AnswerVerdict::Wrong) {
+            CountRightAnswer(judgement, translation);
             Advance();
         } else {
-            CountWrongAnswer(answer, translation);
+            CountWrongAnswer(judgement.letters);
             if (reinput.checked) {
                 iword.SetText(u"");
                 --Counters.IncorrectWords;
@@ -83,20 +83,19 @@ AnswerRules Tf_main::ChosenAnswerRules() const {
 
 // An answer the rules accepted counts the letters of the form it was taken for, and its notice shows the
 // translation as the base writes it.
-void Tf_main::CountRightAnswer(const AnswerMatch& match, const std::u16string& translation) {
+void Tf_main::CountRightAnswer(const AnswerJudgement& judgement, const std::u16string& translation) {
     ++Counters.CorrectWords;
-    Counters.CorrectLetters += LetterCount(match.form);
+    Counters.CorrectLetters += LetterCount(judgement.form);
     if (blocknotif.checked) return;
-    if (match.verdict == AnswerVerdict::Exact)
+    if (judgement.verdict == AnswerVerdict::Exact)
         ShowNotice(text::kRightAnswer, notice::kGreen);
     else
         ShowNoticeText(WithText(LanguageText(text::kRightAsWritten), translation), notice::kGreen);
 }
 
-void Tf_main::CountWrongAnswer(const std::u16string& answer, const std::u16string& translation) {
+void Tf_main::CountWrongAnswer(const LetterVerdict& verdict) {
     ++Counters.IncorrectWords;
     if (!blocknotif.checked) ShowNotice(text::kWrongAnswer, notice::kRed);
-    const LetterVerdict verdict = CompareLettersUnderRules(ChosenAnswerRules(), answer, translation);
     for (int i = 0; i < kLetterCells; ++i) {
         const LetterCell& cell = verdict.cells[i];
         Panel(i + 1).text = FromStore(cell.typed);

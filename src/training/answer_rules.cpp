@@ -3,6 +3,9 @@
 #include <utf8proc.h>
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
+#include <string>
 #include <tuple>
 #include <vector>
 
@@ -12,25 +15,10 @@ namespace qrv {
 namespace {
 
 constexpr size_t kCells = std::tuple_size_v<decltype(LetterVerdict::cells)>;
-constexpr utf8proc_ssize_t kMaxFoldedLength = 32;  // Unicode folds a character into a handful at most
 
 bool IsSurrogate(char32_t point) {
     return point >= 0xD800 && point <= 0xDFFF;
 }
-
-utf8proc_category_t CategoryOf(char32_t point) {
-    return IsSurrogate(point) ? UTF8PROC_CATEGORY_CS : utf8proc_category(static_cast<utf8proc_int32_t>(point));
-}
-
-bool IsBlank(char16_t unit) {
-    return unit == u'\t' || CategoryOf(unit) == UTF8PROC_CATEGORY_ZS;
-}
-
-bool IsMark(char32_t point) {
-    const utf8proc_category_t category = CategoryOf(point);
-    return category == UTF8PROC_CATEGORY_MN || category == UTF8PROC_CATEGORY_MC || category == UTF8PROC_CATEGORY_ME;
-}
-
 bool IsHighSurrogate(char16_t unit) {
     return unit >= 0xD800 && unit <= 0xDBFF;
 }
@@ -43,21 +31,14 @@ size_t CharacterLength(std::u16string_view text) {
     return text.size() >= 2 && IsHighSurrogate(text[0]) && IsLowSurrogate(text[1]) ? 2 : 1;
 }
 
-// The code point at the start of a text; a lone surrogate stands for itself.
-char32_t FirstCodePoint(std::u16string_view text) {
-    if (CharacterLength(text) == 2)
-        return 0x10000 + ((char32_t(text[0]) - 0xD800) << 10) + (char32_t(text[1]) - 0xDC00);
-    return text[0];
+char32_t CodePointOf(std::u16string_view character) {
+    if (character.size() == 2)
+        return 0x10000 + ((char32_t(character[0]) - 0xD800) << 10) + (char32_t(character[1]) - 0xDC00);
+    return character[0];
 }
 
-void AppendCodePoint(char32_t point, std::u16string& out) {
-    if (point < 0x10000) {
-        out += static_cast<char16_t>(point);
-        return;
-    }
-    point -= 0x10000;
-    out += static_cast<char16_t>(0xD800 + (point >> 10));
-    out += static_cast<char16_t>(0xDC00 + (point & 0x3FF));
+bool IsMark(utf8proc_category_t category) {
+    return category == UTF8PROC_CATEGORY_MN || category == UTF8PROC_CATEGORY_MC || category == UTF8PROC_CATEGORY_ME;
 }
 
 utf8proc_option_t FoldOptions(const AnswerRules& rules) {
@@ -67,62 +48,96 @@ utf8proc_option_t FoldOptions(const AnswerRules& rules) {
     return static_cast<utf8proc_option_t>(options);
 }
 
-// A character (one code point) as the rules compare it. A lone surrogate is "?", as the letter cells have always stored
-// it.
-void AppendFoldedCharacter(std::u16string_view character, utf8proc_option_t options, std::u16string& out) {
-    const char32_t point = FirstCodePoint(character);
-    if (IsSurrogate(point)) {
-        out += u'?';
-        return;
-    }
-    utf8proc_int32_t folded[kMaxFoldedLength];
-    int boundClass = UTF8PROC_BOUNDCLASS_START;
-    const utf8proc_ssize_t length = options == 0 ? -1
-                                                 : utf8proc_decompose_char(static_cast<utf8proc_int32_t>(point), folded,
-                                                                           kMaxFoldedLength, options, &boundClass);
-    if (length < 0 || length > kMaxFoldedLength) {
-        out.append(character);
-        return;
-    }
-    for (utf8proc_ssize_t i = 0; i < length; ++i) AppendCodePoint(static_cast<char32_t>(folded[i]), out);
-}
+// Blanks and folded forms of characters as the rules see them. An answer and its translation share most
+// of their letters, so the folder keeps what it looked up for the one judgement it serves.
+class CharacterFolder {
+public:
+    struct Folded {
+        std::u16string_view units;  // valid until the next Fold
+        bool mark;                  // a combining mark, told only while accents are ignored
+    };
 
-void AppendFolded(std::u16string_view text, utf8proc_option_t options, std::u16string& out) {
-    while (!text.empty()) {
-        const size_t length = CharacterLength(text);
-        AppendFoldedCharacter(text.substr(0, length), options, out);
-        text.remove_prefix(length);
-    }
-}
+    explicit CharacterFolder(const AnswerRules& rules) : options_(FoldOptions(rules)) {}
 
-// With accents ignored, a combining mark belongs to the letter before it: a stress mark written over a
-// Russian vowel ("зда́ние") takes no cell of its own, and the letters after it keep their places.
-std::vector<std::u16string_view> LettersOf(std::u16string_view text, bool marksJoinTheirLetter) {
-    std::vector<std::u16string_view> letters = SplitLetters(text);
-    if (!marksJoinTheirLetter) return letters;
-    std::vector<std::u16string_view> joined;
-    joined.reserve(letters.size());
-    for (std::u16string_view letter : letters) {
-        if (!joined.empty() && IsMark(FirstCodePoint(letter)))
-            joined.back() = std::u16string_view(joined.back().data(), joined.back().size() + letter.size());
+    bool IsBlank(char16_t unit) {
+        if (unit < 0x80) return unit == u' ' || unit == u'\t';
+        return !IsSurrogate(unit) && EntryOf(unit).category == UTF8PROC_CATEGORY_ZS;
+    }
+
+    // A lone surrogate is "?", as the letter cells have always stored it.
+    Folded Fold(std::u16string_view character) {
+        const char32_t point = CodePointOf(character);
+        if (IsSurrogate(point)) return {u"?", false};
+        if (options_ == 0) return {character, false};
+        Entry& entry = EntryOf(point);
+        if (!entry.folded) Remember(point, entry);
+        const bool mark = (options_ & UTF8PROC_STRIPMARK) != 0 && IsMark(entry.category);
+        if (entry.length > entry.units.size()) return {overflow_, mark};
+        return {std::u16string_view(entry.units.data(), entry.length), mark};
+    }
+
+private:
+    static constexpr char32_t kNoPoint = 0xFFFFFFFF;
+    struct Entry {
+        char32_t point = kNoPoint;
+        utf8proc_category_t category = UTF8PROC_CATEGORY_CN;
+        bool folded = false;  // units and length hold the folded form
+        uint8_t length = 0;
+        std::array<char16_t, 8> units;
+    };
+
+    Entry& EntryOf(char32_t point) {
+        Entry& entry = entries_[point % entries_.size()];
+        if (entry.point != point) {
+            entry.point = point;
+            entry.category = utf8proc_category(static_cast<utf8proc_int32_t>(point));
+            entry.folded = false;
+        }
+        return entry;
+    }
+
+    void Remember(char32_t point, Entry& entry) {
+        utf8proc_int32_t folded[32];  // Unicode folds a character into a handful at most
+        int boundClass = UTF8PROC_BOUNDCLASS_START;
+        const utf8proc_ssize_t count = utf8proc_decompose_char(static_cast<utf8proc_int32_t>(point), folded,
+                                                               std::size(folded), options_, &boundClass);
+        overflow_.clear();
+        if (count < 0 || count > static_cast<utf8proc_ssize_t>(std::size(folded)))
+            AppendCodePoint(point, overflow_);
         else
-            joined.push_back(letter);
+            for (utf8proc_ssize_t i = 0; i < count; ++i) AppendCodePoint(static_cast<char32_t>(folded[i]), overflow_);
+        entry.folded = overflow_.size() <= entry.units.size();
+        entry.length = static_cast<uint8_t>(std::min<size_t>(overflow_.size(), UINT8_MAX));
+        std::copy_n(overflow_.begin(), std::min(overflow_.size(), entry.units.size()), entry.units.begin());
     }
-    return joined;
-}
 
-std::u16string_view Trimmed(std::u16string_view text) {
-    while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
-    while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
+    static void AppendCodePoint(char32_t point, std::u16string& out) {
+        if (point < 0x10000) {
+            out += static_cast<char16_t>(point);
+            return;
+        }
+        point -= 0x10000;
+        out += static_cast<char16_t>(0xD800 + (point >> 10));
+        out += static_cast<char16_t>(0xDC00 + (point & 0x3FF));
+    }
+
+    utf8proc_option_t options_;
+    std::array<Entry, 64> entries_;
+    std::u16string overflow_;  // the last folded character, kept whole
+};
+
+std::u16string_view Trimmed(CharacterFolder& folder, std::u16string_view text) {
+    while (!text.empty() && folder.IsBlank(text.front())) text.remove_prefix(1);
+    while (!text.empty() && folder.IsBlank(text.back())) text.remove_suffix(1);
     return text;
 }
 
-std::u16string WithoutExtraBlanks(std::u16string_view text) {
+std::u16string WithoutExtraBlanks(CharacterFolder& folder, std::u16string_view text) {
     std::u16string normalised;
     normalised.reserve(text.size());
     bool blankBefore = false;
-    for (char16_t unit : Trimmed(text)) {
-        if (IsBlank(unit)) {
+    for (char16_t unit : Trimmed(folder, text)) {
+        if (folder.IsBlank(unit)) {
             blankBefore = true;
             continue;
         }
@@ -134,55 +149,66 @@ std::u16string WithoutExtraBlanks(std::u16string_view text) {
 }
 
 // The forms an answer may take: the whole translation, then, with alternatives, each non-empty part.
-std::vector<std::u16string_view> AcceptedForms(const AnswerRules& rules, std::u16string_view translation) {
+std::vector<std::u16string_view> AcceptedForms(const AnswerRules& rules, CharacterFolder& folder,
+                                               std::u16string_view translation) {
     std::vector<std::u16string_view> forms{translation};
     if (!rules.alternatives || translation.find(u';') == std::u16string_view::npos) return forms;
     for (size_t start = 0; start <= translation.size();) {
         const size_t end = std::min(translation.find(u';', start), translation.size());
-        const std::u16string_view part = Trimmed(translation.substr(start, end - start));
+        const std::u16string_view part = Trimmed(folder, translation.substr(start, end - start));
         if (!part.empty()) forms.push_back(part);
         start = end + 1;
     }
     return forms;
 }
 
-std::u16string Normalised(const AnswerRules& rules, std::u16string_view text) {
-    return rules.ignoreExtraBlanks ? WithoutExtraBlanks(text) : std::u16string(text);
-}
-
-std::u16string ComparedForm(const AnswerRules& rules, std::u16string_view text) {
-    const std::u16string normalised = Normalised(rules, text);
-    const utf8proc_option_t options = FoldOptions(rules);
-    if (options == 0) return normalised;
-    std::u16string folded;
-    folded.reserve(normalised.size());
-    AppendFolded(normalised, options, folded);
-    return folded;
-}
-
-// A text as the letter cells see it: its letters, and the folded form of the first twenty.
+// A text as the rules see it: normalised, folded, and its first twenty letters with their folded forms.
 class RuledText {
 public:
-    RuledText(const AnswerRules& rules, std::u16string_view original)
-        : text_(Normalised(rules, original)), letters_(LettersOf(text_, rules.ignoreAccents)) {
-        const utf8proc_option_t options = FoldOptions(rules);
-        folded_.resize(std::min(letters_.size(), kCells));
-        for (size_t i = 0; i < folded_.size(); ++i) AppendFolded(letters_[i], options, folded_[i]);
+    RuledText(const AnswerRules& rules, CharacterFolder& folder, std::u16string_view original)
+        : text_(rules.ignoreExtraBlanks ? WithoutExtraBlanks(folder, original) : std::u16string(original)) {
+        folded_.reserve(text_.size());
+        const std::u16string_view text = text_;
+        for (size_t at = 0; at < text.size();) {
+            const size_t length = CharacterLength(text.substr(at));
+            const CharacterFolder::Folded character = folder.Fold(text.substr(at, length));
+            if (character.mark && cellLetters_ > 0 && !beyondCells_) {
+                letters_[cellLetters_ - 1].length += length;
+                letters_[cellLetters_ - 1].foldedLength += character.units.size();
+            } else if (cellLetters_ < kCells) {
+                letters_[cellLetters_++] = {at, length, folded_.size(), character.units.size()};
+            } else {
+                beyondCells_ = true;
+            }
+            folded_.append(character.units);
+            at += length;
+        }
     }
-    RuledText(const RuledText&) = delete;  // the letters point into the text
-    RuledText& operator=(const RuledText&) = delete;
 
-    size_t Letters() const { return letters_.size(); }
-    std::string StoreLetterAt(size_t i) const { return i < letters_.size() ? ToStore(letters_[i]) : std::string(); }
+    const std::u16string& Folded() const { return folded_; }
+    size_t CellLetters() const { return cellLetters_; }
+    std::string StoreLetterAt(size_t i) const {
+        return i < cellLetters_ ? ToStore(std::u16string_view(text_).substr(letters_[i].start, letters_[i].length))
+                                : std::string();
+    }
     // Whether the typed text has a letter at i and it is this text's letter there.
     bool RightAt(const RuledText& typed, size_t i) const {
-        return i < typed.folded_.size() && i < folded_.size() && typed.folded_[i] == folded_[i];
+        return i < typed.cellLetters_ && i < cellLetters_ && typed.FoldedLetter(i) == FoldedLetter(i);
     }
 
 private:
+    struct Letter {
+        size_t start, length, foldedStart, foldedLength;
+    };
+    std::u16string_view FoldedLetter(size_t i) const {
+        return std::u16string_view(folded_).substr(letters_[i].foldedStart, letters_[i].foldedLength);
+    }
+
     std::u16string text_;
-    std::vector<std::u16string_view> letters_;
-    std::vector<std::u16string> folded_;
+    std::array<Letter, kCells> letters_;  // the first cellLetters_ are set
+    size_t cellLetters_ = 0;
+    std::u16string folded_;
+    bool beyondCells_ = false;
 };
 
 struct LetterScore {
@@ -194,7 +220,7 @@ struct LetterScore {
 
 LetterScore Score(const RuledText& typed, const RuledText& expected) {
     LetterScore score;
-    for (size_t i = 0; i < kCells && i < expected.Letters(); ++i)
+    for (size_t i = 0; i < expected.CellLetters(); ++i)
         ++(expected.RightAt(typed, i) ? score.correct : score.incorrect);
     return score;
 }
@@ -205,11 +231,11 @@ LetterVerdict Cells(const RuledText& typed, const RuledText& expected) {
         LetterCell& cell = verdict.cells[i];
         cell.typed = typed.StoreLetterAt(i);
         cell.expected = expected.StoreLetterAt(i);
-        if (i < expected.Letters()) {
+        if (i < expected.CellLetters()) {
             const bool right = expected.RightAt(typed, i);
             cell.colour = right ? LetterColour::Green : LetterColour::Red;
             ++(right ? verdict.correct : verdict.incorrect);
-        } else if (i < typed.Letters()) {
+        } else if (i < typed.CellLetters()) {
             cell.colour = LetterColour::Blue;
         }
     }
@@ -218,29 +244,27 @@ LetterVerdict Cells(const RuledText& typed, const RuledText& expected) {
 
 }  // namespace
 
-AnswerMatch MatchAnswer(const AnswerRules& rules, std::u16string_view answer, std::u16string_view translation) {
-    if (answer == translation) return {AnswerVerdict::Exact, translation};
-    if (!rules.AnyOn()) return {};
-    const std::u16string typed = ComparedForm(rules, answer);
-    for (std::u16string_view form : AcceptedForms(rules, translation))
-        if (ComparedForm(rules, form) == typed) return {AnswerVerdict::ByRules, form};
-    return {};
-}
-
-LetterVerdict CompareLettersUnderRules(const AnswerRules& rules, std::u16string_view answer,
-                                       std::u16string_view translation) {
-    const RuledText typed(rules, answer);
-    const std::vector<std::u16string_view> forms = AcceptedForms(rules, translation);
-    size_t best = 0;
-    LetterScore bestScore;
-    for (size_t i = 0; i < forms.size(); ++i) {
-        const LetterScore score = Score(typed, RuledText(rules, forms[i]));
-        if (i == 0 || score.BetterThan(bestScore)) {
-            best = i;
-            bestScore = score;
+AnswerJudgement JudgeAnswer(const AnswerRules& rules, std::u16string_view answer, std::u16string_view translation) {
+    if (answer == translation) return {AnswerVerdict::Exact, translation, {}};
+    CharacterFolder folder(rules);
+    const RuledText typed(rules, folder, answer);
+    const std::vector<std::u16string_view> forms = AcceptedForms(rules, folder, translation);
+    std::vector<RuledText> expected;
+    expected.reserve(forms.size());
+    for (std::u16string_view form : forms) {
+        expected.emplace_back(rules, folder, form);
+        if (rules.AnyOn() && expected.back().Folded() == typed.Folded()) return {AnswerVerdict::ByRules, form, {}};
+    }
+    size_t nearest = 0;
+    LetterScore nearestScore = Score(typed, expected[0]);
+    for (size_t i = 1; i < expected.size(); ++i) {
+        const LetterScore score = Score(typed, expected[i]);
+        if (score.BetterThan(nearestScore)) {
+            nearest = i;
+            nearestScore = score;
         }
     }
-    return Cells(typed, RuledText(rules, forms[best]));
+    return {AnswerVerdict::Wrong, {}, Cells(typed, expected[nearest])};
 }
 
 }  // namespace qrv

@@ -29,7 +29,7 @@ std::string TypedRow(const LetterVerdict& verdict) {
 
 const std::u16string kTwentyFive = u"abcdefghijklmnopqrstuvwxy";
 
-// Every rule off is today's check: code-unit equality and CompareLetters, cell for cell.
+// Every rule off is today's check: code-unit equality, and for a wrong answer CompareLetters, cell for cell.
 TEST(AnswerRulesTest, EveryRuleOffIsTheExactCheck) {
     const std::pair<std::u16string, std::u16string> pairs[] = {
         {u"Haus", u"Haus"},
@@ -52,10 +52,11 @@ TEST(AnswerRulesTest, EveryRuleOffIsTheExactCheck) {
     };
     for (const auto& [answer, translation] : pairs) {
         SCOPED_TRACE(ToStore(answer) + " / " + ToStore(translation));
-        const AnswerMatch match = MatchAnswer({}, answer, translation);
-        EXPECT_EQ(match.verdict, answer == translation ? AnswerVerdict::Exact : AnswerVerdict::Wrong);
+        const AnswerJudgement judgement = JudgeAnswer({}, answer, translation);
+        ASSERT_EQ(judgement.verdict, answer == translation ? AnswerVerdict::Exact : AnswerVerdict::Wrong);
+        if (answer == translation) continue;
         const LetterVerdict today = CompareLetters(answer, translation);
-        const LetterVerdict ruled = CompareLettersUnderRules({}, answer, translation);
+        const LetterVerdict& ruled = judgement.letters;
         EXPECT_EQ(ruled.correct, today.correct);
         EXPECT_EQ(ruled.incorrect, today.incorrect);
         for (size_t i = 0; i < today.cells.size(); ++i) {
@@ -87,6 +88,8 @@ TEST(AnswerRulesTest, VerdictUnderEachRuleAloneAndTogether) {
         {"c", u"ΟΔΟΣ", u"οδος", ByRules, u"οδος"},  // capital, small and final sigma fold alike
         {"c", u"ΟΔΟΣ", u"οδός", Wrong, u""},
         {"c", u"ete", u"été", Wrong, u""},
+        {"c", u"ABCDEFGHIJKLMNOPQRSTUVWXY", kTwentyFive, ByRules, kTwentyFive},  // beyond the cells too
+        {"c", u"ABCDEFGHIJKLMNOPQRSTUVWXZ", kTwentyFive, Wrong, u""},
         // Accents: canonical decomposition, marks dropped
         {"a", u"ete", u"été", ByRules, u"été"},
         {"a", u"e\u0301te\u0301", u"été", ByRules, u"été"},  // typed with combining marks
@@ -132,9 +135,9 @@ TEST(AnswerRulesTest, VerdictUnderEachRuleAloneAndTogether) {
     };
     for (const VerdictCase& c : cases) {
         SCOPED_TRACE(std::string("rules \"") + c.rules + "\": " + ToStore(c.answer) + " / " + ToStore(c.translation));
-        const AnswerMatch match = MatchAnswer(Rules(c.rules), c.answer, c.translation);
-        EXPECT_EQ(match.verdict, c.verdict);
-        EXPECT_EQ(match.form, c.form);
+        const AnswerJudgement judgement = JudgeAnswer(Rules(c.rules), c.answer, c.translation);
+        EXPECT_EQ(judgement.verdict, c.verdict);
+        EXPECT_EQ(judgement.form, c.form);
     }
 }
 
@@ -160,6 +163,8 @@ TEST(AnswerRulesTest, CellsOfAWrongAnswerFollowTheRules) {
         {"a", u"здани", u"зда\u0301ние", "GGGGGR", "з|д|а|н|и", 5, 1},
         {"", u"здани", u"зда\u0301ние", "GGGRRRR", "з|д|а|н|и", 3, 4},
         {"a", u"е\u0308жx", u"ёжик", "GGRR", "е\u0308|ж|x", 2, 2},
+        {"a", u"abcdefghijklmnopqrstZ", u"abcdefghijklmnopqrst\u0301uvw", std::string(20, 'G'),
+         "a|b|c|d|e|f|g|h|i|j|k|l|m|n|o|p|q|r|s|t", 20, 0},
         // Blanks: the normalised texts, and the normalised typed letters shown
         {"b", u" дон", u"дом", "GGR", "д|о|н", 2, 1},
         {"", u" дон", u"дом", "RRRB", " |д|о|н", 0, 3},
@@ -175,8 +180,9 @@ TEST(AnswerRulesTest, CellsOfAWrongAnswerFollowTheRules) {
     };
     for (const CellsCase& c : cases) {
         SCOPED_TRACE(std::string("rules \"") + c.rules + "\": " + ToStore(c.answer) + " / " + ToStore(c.translation));
-        ASSERT_EQ(MatchAnswer(Rules(c.rules), c.answer, c.translation).verdict, AnswerVerdict::Wrong);
-        const LetterVerdict verdict = CompareLettersUnderRules(Rules(c.rules), c.answer, c.translation);
+        const AnswerJudgement judgement = JudgeAnswer(Rules(c.rules), c.answer, c.translation);
+        ASSERT_EQ(judgement.verdict, AnswerVerdict::Wrong);
+        const LetterVerdict& verdict = judgement.letters;
         EXPECT_EQ(ColourRow(verdict), c.colours);
         EXPECT_EQ(TypedRow(verdict), c.typed);
         EXPECT_EQ(verdict.correct, c.correct);
@@ -186,7 +192,7 @@ TEST(AnswerRulesTest, CellsOfAWrongAnswerFollowTheRules) {
 
 // The cells keep the letters as the translation writes them, of the part they were compared with.
 TEST(AnswerRulesTest, CellsKeepTheExpectedLettersAsWritten) {
-    const LetterVerdict verdict = CompareLettersUnderRules(Rules("cav"), u"ЗДАНИ", u"дом; Зда\u0301ние");
+    const LetterVerdict verdict = JudgeAnswer(Rules("cav"), u"ЗДАНИ", u"дом; Зда\u0301ние").letters;
     EXPECT_EQ(verdict.cells[0].expected, "З");
     EXPECT_EQ(verdict.cells[2].expected, ToStore(u"а\u0301"));
     EXPECT_EQ(verdict.cells[5].expected, "е");
