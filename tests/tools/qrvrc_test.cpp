@@ -367,18 +367,20 @@ TEST_P(ShippedPackTest, HoldsEveryTextTheProgramUses) {
     for (uint32_t id = kFirstId; id < kLastId; ++id)
         EXPECT_EQ(table->Load(id).find(u'%'), std::u16string::npos) << "id " << id;
 
-    // The texts from 100 up: every pack we ship holds them all, each formatted with the base's name.
+    // The texts from 100 up: every pack we ship holds them all, each a format with one "%s" where the
+    // English one is (a name or a translation goes there) and no "%" elsewhere.
     int later = 0;
     for (const BuiltInText& english : BuiltInEnglishTexts()) {
         if (english.id < 100) continue;
         const std::u16string text = table->Load(english.id);
+        const bool format = english.text.find(u"%s") != std::u16string_view::npos;
         EXPECT_FALSE(text.empty()) << "id " << english.id;
         EXPECT_LE(text.size(), 256u) << "id " << english.id;
-        EXPECT_EQ(std::count(text.begin(), text.end(), u'%'), 1) << "id " << english.id;
-        EXPECT_NE(text.find(u"%s"), std::u16string::npos) << "id " << english.id;
+        EXPECT_EQ(std::count(text.begin(), text.end(), u'%'), format ? 1 : 0) << "id " << english.id;
+        EXPECT_EQ(text.find(u"%s") != std::u16string::npos, format) << "id " << english.id;
         ++later;
     }
-    EXPECT_GE(later, 4);
+    EXPECT_GE(later, 16);
 }
 
 INSTANTIATE_TEST_SUITE_P(Langs, ShippedPackTest, testing::Values("English.rc", "Russian.rc"));
