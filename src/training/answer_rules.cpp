@@ -107,7 +107,7 @@ private:
         else
             for (utf8proc_ssize_t i = 0; i < count; ++i) AppendCodePoint(static_cast<char32_t>(folded[i]), overflow_);
         entry.folded = overflow_.size() <= entry.units.size();
-        entry.length = static_cast<uint8_t>(std::min<size_t>(overflow_.size(), UINT8_MAX));
+        entry.length = static_cast<uint8_t>(overflow_.size());  // 32 code points at most
         std::copy_n(overflow_.begin(), std::min(overflow_.size(), entry.units.size()), entry.units.begin());
     }
 
@@ -253,6 +253,7 @@ AnswerJudgement JudgeAnswer(const AnswerRules& rules, std::u16string_view answer
     expected.reserve(forms.size());
     for (std::u16string_view form : forms) {
         expected.emplace_back(rules, folder, form);
+        // Every rule off takes only the exact answer, though two lone surrogates fold alike into "?".
         if (rules.AnyOn() && expected.back().Folded() == typed.Folded()) return {AnswerVerdict::ByRules, form, {}};
     }
     size_t nearest = 0;
