@@ -45,5 +45,25 @@ void CheckWrongAnswer(benchmark::State& state) {
 }
 BENCHMARK(CheckWrongAnswer);
 
+// The same check with every answer rule on: a 20-letter answer against a translation of three alternatives,
+// wrong, so the verdict tries all four forms and the cells pick the nearest.
+void CheckWrongAnswerUnderEveryRule(benchmark::State& state) {
+    Trainer trainer;
+    const auto path = std::filesystem::temp_directory_path() / "quorvel-bench-rules.qrv";
+    std::ofstream(path, std::ios::binary)
+        << "agricultural\r\n[ˌæɡrɪˈkʌltʃərəl]\r\nаграрный; Сельскохозяйственный; земледельческий\r\n";
+    trainer.main.BaseFileName = path.string();
+    trainer.main.openbase();
+    trainer.main.reinput.checked = true;
+    for (Control* rule :
+         {&trainer.main.igncase, &trainer.main.ignaccents, &trainer.main.ignblanks, &trainer.main.alternatives})
+        rule->checked = true;
+    for (auto _ : state) {
+        trainer.main.iword.SetText(u" сельскохозяйствeнный ");  // 20 letters once trimmed, a Latin "e" among them
+        trainer.main.CheckAnswer();
+    }
+}
+BENCHMARK(CheckWrongAnswerUnderEveryRule);
+
 }  // namespace
 }  // namespace qrv

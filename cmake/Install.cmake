@@ -90,7 +90,8 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE http://quorvel.example.org/)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Loaded at run time, so shlibdeps cannot see them: the window system plug-ins and the window's fonts. Characters
 # those fonts lack are drawn with whatever fonts the system has; Noto covers most scripts, CJK apart.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-dejavu-core, fonts-liberation2")
+# libutf8proc2 folds letters for the answer rules; shlibdeps finds it as well.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-dejavu-core, fonts-liberation2, libutf8proc2")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-noto-core, espeak-ng")  # espeak-ng: the pronunciation plug-in
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "fonts-noto-cjk | fonts-droid-fallback, fonts-noto-color-emoji")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)

@@ -182,7 +182,8 @@ typedef struct TTrInfo {
     uint8_t Active;           /* 16 1 while a training is in progress */
     uint8_t Reserved1[3];     /* 17 always 0 */
     QRV_BSTR Answer;          /* 20 the answer last stored for the reported entry during this run */
-    uint8_t AnswerRight;      /* 24 1 when Answer equals Translation exactly (case counts) */
+    uint8_t AnswerRight;      /* 24 1 when the trainer takes Answer as right: equal to Translation, or
+                                 accepted by the answer rules the user chose (letter case, accents, ...) */
     uint8_t Reserved2[3];     /* 25 always 0 */
     QRV_BSTR Clock;           /* 28 training clock as shown, "h:m:s" without leading zeros */
     int32_t Position;         /* 32 the training's position counter */

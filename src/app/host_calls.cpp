@@ -16,7 +16,7 @@ TrInfo Tf_main::BuildTrInfo() const {
     info.word = Lists.Word(entry);
     info.translation = Lists.Translation(entry);
     if (entry >= 1 && entry <= BaseLists::kSlots) info.answer = FromStore(AnswerList[entry]);
-    info.answerRight = info.answer == info.translation;
+    info.answerRight = JudgeAnswer(ChosenAnswerRules(), info.answer, info.translation).verdict != AnswerVerdict::Wrong;
     info.clock = timer.text;
     info.position = CurrentIndex;
     info.active = CurrentIndex != 0;

@@ -16,6 +16,7 @@
 #include "platform/ini_file.h"
 #include "platform/shell.h"
 #include "plugin_host/plugin_host.h"
+#include "training/answer_rules.h"
 #include "training/base_file.h"
 #include "training/notice_codes.h"
 
@@ -96,6 +97,7 @@ public:
 
     // ---- Answer check: training/answer_check.cpp ----
     void CheckAnswer();
+    AnswerRules ChosenAnswerRules() const;  // as the Settings page's boxes stand
     void okbtnClick();
     void iwordKeyDown(int key);
     bool iwordKeyPress(char16_t ch);  // false: the character never reaches the field
@@ -243,7 +245,8 @@ private:
     void StartFreshSession();
     // training/answer_check.cpp
     void Advance();
-    void CountWrongAnswer(const std::u16string& answer, const std::u16string& translation);
+    void CountRightAnswer(const AnswerJudgement& judgement, const std::u16string& translation);
+    void CountWrongAnswer(const LetterVerdict& verdict);
     // training/session_flow.cpp
     void ArmAutoChange();
     void DisarmAutoChange();
@@ -255,6 +258,7 @@ private:
     int ReportedEntryIndex() const;
     // training/notices.cpp
     void ShowNotice(int textId, int32_t colourCode);
+    void ShowNoticeText(std::u16string text, int32_t colourCode);
     void ApplyNoticeFont(int32_t colourCode, int32_t styleCode);
     // training/base_choice.cpp
     void ReloadRecentBases();
@@ -280,6 +284,7 @@ private:
     void ShowBuiltInEnglish();
     void AssignLanguageTexts(const std::function<std::u16string(int)>& textOf);
     void AssignLaterTexts(const StringTable& table);
+    void AssignLaterCaptions();
     // app/plugins_page.cpp
     void ReopenLastBase();
     void ClearAnswerForPlugin();

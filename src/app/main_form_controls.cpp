@@ -75,10 +75,23 @@ void MainFormControls::LayOutSettingsPage() {
     showtrs.bounds = {8, 128, 217, 17};
     statorph.bounds = {8, 152, 217, 17};
     ovstatsmod.bounds = {8, 176, 217, 17};
-    ok_setbtn.bounds = {224, 296, 81, 25};
-    set_defbtn.bounds = {344, 296, 81, 25};
+    LayOutAnswerRules();
+    ok_setbtn.bounds = {224, 320, 81, 25};
+    set_defbtn.bounds = {344, 320, 81, 25};
     basename.align = TextAlign::Centre;
     basename.border = true;
+}
+
+// Below the two option groups, spanning both; its two columns stand under theirs.
+void MainFormControls::LayOutAnswerRules() {
+    set_gbrules.bounds = {8, 244, 465, 68};
+    igncase.bounds = {8, 20, 217, 17};
+    ignaccents.bounds = {8, 44, 217, 17};
+    ignblanks.bounds = {240, 20, 217, 17};
+    alternatives.bounds = {240, 44, 217, 17};
+    for (Control* control : {&set_gbrules, &igncase, &ignaccents, &ignblanks, &alternatives})
+        SetFont(*control, "Tahoma", 9);
+    for (Control* box : {&igncase, &ignaccents, &ignblanks, &alternatives}) box->showHint = true;
 }
 
 void MainFormControls::LayOutPluginsPage() {

@@ -77,8 +77,16 @@ public:
     Control showtrs{"showtrs", ControlKind::CheckBox, &set_gbright};        // "Showing transcription"
     Control statorph{"statorph", ControlKind::CheckBox, &set_gbright};      // "Orphography statistics"
     Control ovstatsmod{"ovstatsmod", ControlKind::CheckBox, &set_gbright};  // "Overall orphography statistics"
-    Control ok_setbtn{"ok_setbtn", ControlKind::Button, &set_gbmain};       // saves the options
-    Control set_defbtn{"set_defbtn", ControlKind::Button, &set_gbmain};     // restores the first-run options
+
+    // The answer rules, below both groups; a rule that is off leaves the exact check
+    Control set_gbrules{"set_gbrules", ControlKind::GroupBox, &set_gbmain};
+    Control igncase{"igncase", ControlKind::CheckBox, &set_gbrules};            // "Ignore case"
+    Control ignaccents{"ignaccents", ControlKind::CheckBox, &set_gbrules};      // "Ignore accents"
+    Control ignblanks{"ignblanks", ControlKind::CheckBox, &set_gbrules};        // "Ignore extra blanks"
+    Control alternatives{"alternatives", ControlKind::CheckBox, &set_gbrules};  // "Alternatives"
+
+    Control ok_setbtn{"ok_setbtn", ControlKind::Button, &set_gbmain};    // saves the options
+    Control set_defbtn{"set_defbtn", ControlKind::Button, &set_gbmain};  // restores the first-run options
 
     // Plug-ins page
     Control TntGroupBox1{"TntGroupBox1", ControlKind::GroupBox, &tab_plug};  // frame of the Plug-ins page
@@ -128,6 +136,7 @@ protected:
 private:
     void LayOutTrainingPage();
     void LayOutSettingsPage();
+    void LayOutAnswerRules();
     void LayOutPluginsPage();
     void LayOutAboutPage();
 };

@@ -1,13 +1,24 @@
+#include <array>
+#include <utility>
+
 #include "app/main_form.h"
-#include "platform/settings_keys.h"
 #include "i18n/pack_texts.h"
 #include "i18n/text_ids.h"
+#include "platform/settings_keys.h"
 #include "platform/text.h"
 #include "u_plug_msg.h"
 
 namespace qrv {
 
 namespace {
+
+// The answer rules' boxes with their keys, in the order the page saves them.
+std::array<std::pair<Control*, const char*>, 4> AnswerRuleKeys(Tf_main& w) {
+    return {{{&w.igncase, keys::kIgnoreCase},
+             {&w.ignaccents, keys::kIgnoreAccents},
+             {&w.ignblanks, keys::kIgnoreExtraBlanks},
+             {&w.alternatives, keys::kAlternatives}}};
+}
 
 int32_t FieldAsInteger(const Control& field) {
     const std::string text = ToStore(field.text);
@@ -63,6 +74,8 @@ void Tf_main::ApplySettings() {
     Timer8.SetEnabled(ovstatsmod.checked);
 
     reinput.checked = ini.ReadBool(keys::kConfig, keys::kRepeatInput, true);
+    // Each rule is a choice: a key that is missing or no number leaves the exact check.
+    for (auto [box, key] : AnswerRuleKeys(*this)) box->checked = ini.ReadBool(keys::kAnswerRules, key, false);
     if (CurrentIndex != 0) Timer7.SetEnabled(remopbase.checked);
     SendTrOptionstoPlug();
 }
@@ -131,6 +144,8 @@ void Tf_main::SaveSettingsPage() {
         Timer8.SetEnabled(false);
     }
 
+    for (auto [box, key] : AnswerRuleKeys(*this)) ini.WriteBool(keys::kAnswerRules, key, box->checked);
+
     trword.text.clear();
     ApplySettings();
     RebuildPluginList();
@@ -140,6 +155,8 @@ void Tf_main::SaveSettingsPage() {
 void Tf_main::set_defbtnClick() {
     if (TestMode) return;
     WriteDefaultSettings("Russian");
+    // The first run writes no answer rules; restoring the defaults clears them.
+    for (const auto& rule : AnswerRuleKeys(*this)) SettingsIni->WriteBool(keys::kAnswerRules, rule.second, false);
     ApplySettings();
     SetActivePage(0);
 }

@@ -1,7 +1,6 @@
 #include <cstdlib>
 
 #include "app/main_form.h"
-#include "platform/settings_keys.h"
 #include "i18n/builtin_texts.h"
 #include "i18n/locale_language.h"
 #include "i18n/pack_lookup.h"
@@ -9,6 +8,7 @@
 #include "i18n/text_ids.h"
 #include "platform/pe_strings.h"
 #include "platform/program_files.h"
+#include "platform/settings_keys.h"
 #include "platform/text.h"
 
 namespace qrv {
@@ -51,12 +51,14 @@ void Tf_main::LoadLanguage() {
     LanguageName = langch.ItemText();
     AssignLanguageTexts([&table](int id) { return PackText(*table, id); });
     AssignLaterTexts(*table);
+    AssignLaterCaptions();
 }
 
 // Until a pack loads, and for every text a pack lacks, the window speaks the built-in English: a missing,
 // mistyped or broken pack never leaves blank buttons or an empty message.
 void Tf_main::ShowBuiltInEnglish() {
     AssignLanguageTexts([](int id) { return std::u16string(BuiltInEnglishText(id)); });
+    AssignLaterCaptions();
 }
 
 void Tf_main::AssignLanguageTexts(const std::function<std::u16string(int)>& textOf) {
@@ -159,6 +161,22 @@ void Tf_main::AssignLaterTexts(const StringTable& table) {
         std::u16string text = PackText(table, builtIn.id);
         if (!text.empty()) LaterTexts[builtIn.id] = std::move(text);
     }
+}
+
+// Captions and hints of the controls that came after the first packs: the loaded pack's texts, or the
+// built-in English where it lacks them.
+void Tf_main::AssignLaterCaptions() {
+    const std::pair<int, Control*> captions[] = {{text::kAnswerRulesGroup, &set_gbrules},
+                                                 {text::kIgnoreCaseOption, &igncase},
+                                                 {text::kIgnoreAccentsOption, &ignaccents},
+                                                 {text::kIgnoreBlanksOption, &ignblanks},
+                                                 {text::kAlternativesOption, &alternatives}};
+    const std::pair<int, Control*> hints[] = {{text::kIgnoreCaseHint, &igncase},
+                                              {text::kIgnoreAccentsHint, &ignaccents},
+                                              {text::kIgnoreBlanksHint, &ignblanks},
+                                              {text::kAlternativesHint, &alternatives}};
+    for (auto [id, control] : captions) control->text = LanguageText(id);
+    for (auto [id, control] : hints) control->hint = LanguageText(id);
 }
 
 std::shared_ptr<const StringTable> Tf_main::ReadLanguagePack(const std::filesystem::path& file) {

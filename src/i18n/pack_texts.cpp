@@ -39,4 +39,10 @@ std::string WithNames(std::u16string_view format, std::initializer_list<std::str
     return text;
 }
 
+std::u16string WithText(std::u16string_view format, std::u16string_view text) {
+    std::u16string result(format);
+    if (auto at = result.find(u"%s"); at != std::u16string::npos) result.replace(at, 2, text);
+    return result;
+}
+
 }  // namespace qrv

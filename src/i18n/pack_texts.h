@@ -18,4 +18,7 @@ std::string WithName(std::u16string_view format, const std::string& name);
 // The same with each "%s" in turn replaced by the next name; a "%s" inside a name stays as it is.
 std::string WithNames(std::u16string_view format, std::initializer_list<std::string> names);
 
+// A language text with its "%s" replaced by a text; a text without "%s" stays as it is.
+std::u16string WithText(std::u16string_view format, std::u16string_view text);
+
 }  // namespace qrv

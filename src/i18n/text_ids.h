@@ -122,4 +122,16 @@ inline constexpr int kPluginCrashed = 106;
 inline constexpr int kPluginCrashedWhileLoading = 107;
 inline constexpr int kTestModuleCrashed = 108;  // "%s" stands for the module's file
 
+// The answer rules of the Settings page, and the right-answer notice that shows the accepted form
+inline constexpr int kAnswerRulesGroup = 110;
+inline constexpr int kIgnoreCaseOption = 111;
+inline constexpr int kIgnoreAccentsOption = 112;
+inline constexpr int kIgnoreBlanksOption = 113;
+inline constexpr int kAlternativesOption = 114;
+inline constexpr int kIgnoreCaseHint = 115;
+inline constexpr int kIgnoreAccentsHint = 116;
+inline constexpr int kIgnoreBlanksHint = 117;
+inline constexpr int kAlternativesHint = 118;
+inline constexpr int kRightAsWritten = 119;  // "%s" stands for the translation as the base writes it
+
 }  // namespace qrv::text

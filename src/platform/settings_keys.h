@@ -20,6 +20,13 @@ inline constexpr const char* kRepeatInput = "Repeat input";
 inline constexpr const char* kOverallStats = "Overall orphography statistics";
 inline constexpr const char* kShowNoticePanel = "Showing notification panel";
 
+// The answer rules: 0 or 1, and unlike the other on/off keys, missing is off.
+inline constexpr const char* kAnswerRules = "Answer rules";
+inline constexpr const char* kIgnoreCase = "Ignore case";
+inline constexpr const char* kIgnoreAccents = "Ignore accents";
+inline constexpr const char* kIgnoreExtraBlanks = "Ignore extra blanks";
+inline constexpr const char* kAlternatives = "Alternatives";
+
 inline constexpr const char* kBaseKeys[] = {"Base1", "Base2", "Base3", "Base4", "Base5"};
 
 }  // namespace qrv::keys

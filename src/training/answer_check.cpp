@@ -1,6 +1,8 @@
 #include "app/main_form.h"
+#include "i18n/pack_texts.h"
 #include "i18n/text_ids.h"
 #include "platform/text.h"
+#include "training/answer_rules.h"
 #include "training/letter_compare.h"
 #include "training/notice_codes.h"
 #include "u_module_msg.h"
@@ -58,13 +60,12 @@ void Tf_main::CheckAnswer() {
     }
     if (!iword.text.empty() && !translation.empty()) {
         if (entry >= 1 && entry <= BaseLists::kSlots) AnswerList[entry] = ToStore(answer);
-        if (answer == translation) {
-            ++Counters.CorrectWords;
-            Counters.CorrectLetters += LetterCount(translation);
-            if (!blocknotif.checked) ShowNotice(text::kRightAnswer, notice::kGreen);
+        const AnswerJudgement judgement = JudgeAnswer(ChosenAnswerRules(), answer, translation);
+        if (judgement.verdict != AnswerVerdict::Wrong) {
+            CountRightAnswer(judgement, translation);
             Advance();
         } else {
-            CountWrongAnswer(answer, translation);
+            CountWrongAnswer(judgement.letters);
             if (reinput.checked) {
                 iword.SetText(u"");
                 --Counters.IncorrectWords;
@@ -76,10 +77,25 @@ void Tf_main::CheckAnswer() {
     EndOfBase();
 }
 
-void Tf_main::CountWrongAnswer(const std::u16string& answer, const std::u16string& translation) {
+AnswerRules Tf_main::ChosenAnswerRules() const {
+    return {igncase.checked, ignaccents.checked, ignblanks.checked, alternatives.checked};
+}
+
+// An answer the rules accepted counts the letters of the form it was taken for, and its notice shows the
+// translation as the base writes it.
+void Tf_main::CountRightAnswer(const AnswerJudgement& judgement, const std::u16string& translation) {
+    ++Counters.CorrectWords;
+    Counters.CorrectLetters += LetterCount(judgement.form);
+    if (blocknotif.checked) return;
+    if (judgement.verdict == AnswerVerdict::Exact)
+        ShowNotice(text::kRightAnswer, notice::kGreen);
+    else
+        ShowNoticeText(WithText(LanguageText(text::kRightAsWritten), translation), notice::kGreen);
+}
+
+void Tf_main::CountWrongAnswer(const LetterVerdict& verdict) {
     ++Counters.IncorrectWords;
     if (!blocknotif.checked) ShowNotice(text::kWrongAnswer, notice::kRed);
-    const LetterVerdict verdict = CompareLetters(answer, translation);
     for (int i = 0; i < kLetterCells; ++i) {
         const LetterCell& cell = verdict.cells[i];
         Panel(i + 1).text = FromStore(cell.typed);

@@ -26,7 +26,11 @@ void ApplyStyleCode(Font& font, int32_t code) {
 }  // namespace
 
 void Tf_main::ShowNotice(int textId, int32_t colourCode) {
-    ProgramNotice = {LanguageText(textId), colourCode, notice::kPlain};
+    ShowNoticeText(LanguageText(textId), colourCode);
+}
+
+void Tf_main::ShowNoticeText(std::u16string text, int32_t colourCode) {
+    ProgramNotice = {std::move(text), colourCode, notice::kPlain};
     ShowProgramNotice();
 }
 

@@ -321,6 +321,29 @@ TEST(EndingFromAPlugin, NothingReachesAPluginOrTheModuleAfterTheLastMessages) {
     }
 }
 
+// A plug-in hears the trainer's verdict: an answer the rules accepted is right, and the answer is as typed.
+TEST(PluginRecords, AnswerRightFollowsTheAnswerRules) {
+    const std::pair<const char*, uint8_t> cases[] = {{"", 0}, {"Ignore case=0\r\n", 0}, {"Ignore case=1\r\n", 1}};
+    for (const auto& [rules, right] : cases) {
+        SCOPED_TRACE(rules);
+        PluginTrainer f;
+        f.WriteSettings(QuietSettings() + "[Answer rules]\r\n" + rules + "[Plugins]\r\na.so=1\r\n");
+        f.libs.Scripted("a.so", 1, u"Alpha");
+        std::vector<std::pair<std::u16string, uint8_t>> heard;
+        f.libs.React(1, SCRIPTED_TR_INFO, 0, [&heard](IQRVCore*, const void* record) {
+            const auto* info = static_cast<const TTrInfo*>(record);
+            heard.emplace_back(Text(info->Answer), info->AnswerRight);
+        });
+        f.Start();
+        f.OpenThroughDialog(f.WriteBase("base.qrv", {{"house", "[h]", "Haus"}, {"tree", "[t]", "Baum"}}));
+        heard.clear();
+        f.Answer(u"hAUS");
+        ASSERT_EQ(heard.size(), 1u);
+        EXPECT_EQ(heard[0].first, u"hAUS");
+        EXPECT_EQ(heard[0].second, right);
+    }
+}
+
 TEST(TestMode, ModuleTakesOverHidesTwoPagesAndHearsStartBeforeOptionsChanged) {
     PluginTrainer f;
     f.libs.ScriptedModule(9);

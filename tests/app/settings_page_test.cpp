@@ -2,8 +2,8 @@
 
 #include <optional>
 
-#include "platform/settings_keys.h"
 #include "platform/ini_file.h"
+#include "platform/settings_keys.h"
 #include "platform/text.h"
 #include "support/trainer_fixture.h"
 #include "u_plug_msg.h"
@@ -139,6 +139,41 @@ TEST_F(SettingsPage, OnOffKeysReadAsNumbersComparedWithZero) {
             }
         }
     }
+}
+
+// Unlike the other on/off keys, an answer rule that is missing or no number is off: the exact check stays.
+TEST_F(SettingsPage, AnswerRulesReadAsNumbersAndMissingIsOff) {
+    const std::pair<const char*, Control Tf_main::*> rules[] = {{keys::kIgnoreCase, &Tf_main::igncase},
+                                                                {keys::kIgnoreAccents, &Tf_main::ignaccents},
+                                                                {keys::kIgnoreExtraBlanks, &Tf_main::ignblanks},
+                                                                {keys::kAlternatives, &Tf_main::alternatives}};
+    const std::pair<std::optional<std::string>, bool> values[] = {
+        {"1", true},    {"-1", true},    {"0x10", true}, {"0", false},          {"$0", false},
+        {"abc", false}, {"true", false}, {"", false},    {std::nullopt, false},
+    };
+    StartWith();
+    for (const auto& [key, box] : rules) {
+        for (const auto& [value, on] : values) {
+            f.WriteSettings("[QRV Configuration]\r\nLanguage=English\r\n[Answer rules]\r\n" +
+                            (value ? std::string(key) + "=" + *value + "\r\n" : std::string()));
+            m().tab_setShow();
+            const std::string label = std::string(key) + "=" + value.value_or("<missing>");
+            for (const auto& [otherKey, other] : rules) EXPECT_EQ((m().*other).checked, on && other == box) << label;
+        }
+    }
+}
+
+// The first start writes the file it always wrote: no answer rules, and every rule off.
+TEST_F(SettingsPage, FirstStartWritesNoAnswerRulesAndLeavesThemOff) {
+    f.WriteFile("Langs/Russian.dll", f.ReadFile("Langs/English.dll"));
+    Begin();  // no locale: the English pack
+    EXPECT_EQ(f.ReadFile("settings.ini"),
+              "[QRV Configuration]\r\nLanguage=English\r\nHiding translation time=10\r\nAutomatic word changing=0\r\n"
+              "Changing interval=0\r\nBlocking notifications=1\r\nRemembering opened base=0\r\nLast opened base=\r\n"
+              "Showing transcription=1\r\nOrphography statistics=1\r\nTraining from the end=0\r\nRepeat input=0\r\n"
+              "Overall orphography statistics=0\r\nShowing notification panel=1\r\n[Last Bases]\r\n"
+              "Base1=\r\nBase2=\r\nBase3=\r\nBase4=\r\nBase5=\r\n");
+    EXPECT_FALSE(m().ChosenAnswerRules().AnyOn());
 }
 
 TEST_F(SettingsPage, NumbersAreKeptWithinTheRangeOfTheirField) {
@@ -289,21 +324,23 @@ struct PageState {
     const char* name;
     int language;  // item index, -1 for none
     const char16_t *hidingTime, *interval, *hidingShownAfter;
-    bool autoChange, block, transcription, orthography, fromTheEnd, remember, panel, repeat, overall;
-    std::string file;  // the section as the save writes it into an empty one
+    bool autoChange, block, transcription, orthography, fromTheEnd, remember, panel, repeat, overall, rules;
+    std::string file;  // the sections as the save writes them into an empty file
 };
 
 const PageState kPages[] = {
-    {"every box checked", 0, u"25", u"7", u"25", true, true, true, true, true, true, true, true, true,
+    {"every box checked", 0, u"25", u"7", u"25", true, true, true, true, true, true, true, true, true, true,
      "[QRV Configuration]\r\nLanguage=English\r\nHiding translation time=25\r\nAutomatic word changing=1\r\n"
      "Changing interval=7\r\nBlocking notifications=1\r\nShowing transcription=1\r\nOrphography statistics=1\r\n"
      "Training from the end=1\r\nRemembering opened base=1\r\nShowing notification panel=1\r\nRepeat input=1\r\n"
-     "Overall orphography statistics=1\r\n"},
-    {"every box cleared", -1, u"500", u"7", u"90", false, false, false, false, false, false, false, false, false,
+     "Overall orphography statistics=1\r\n[Answer rules]\r\nIgnore case=1\r\nIgnore accents=1\r\n"
+     "Ignore extra blanks=1\r\nAlternatives=1\r\n"},
+    {"every box cleared", -1, u"500", u"7", u"90", false, false, false, false, false, false, false, false, false, false,
      "[QRV Configuration]\r\nLanguage=\r\nHiding translation time=500\r\nAutomatic word changing=0\r\n"
      "Changing interval=0\r\nBlocking notifications=0\r\nShowing transcription=0\r\nOrphography statistics=0\r\n"
      "Training from the end=0\r\nRemembering opened base=0\r\nLast opened base=\r\nShowing notification panel=0\r\n"
-     "Repeat input=0\r\nOverall orphography statistics=0\r\n"},
+     "Repeat input=0\r\nOverall orphography statistics=0\r\n[Answer rules]\r\nIgnore case=0\r\n"
+     "Ignore accents=0\r\nIgnore extra blanks=0\r\nAlternatives=0\r\n"},
 };
 
 TEST_F(SettingsPage, SaveWritesEveryKeyInOrderThenAppliesAndAnnounces) {
@@ -327,6 +364,7 @@ TEST_F(SettingsPage, SaveWritesEveryKeyInOrderThenAppliesAndAnnounces) {
         w.shownpanel.checked = page.panel;
         w.reinput.checked = page.repeat;
         w.ovstatsmod.checked = page.overall;
+        for (Control* rule : {&w.igncase, &w.ignaccents, &w.ignblanks, &w.alternatives}) rule->checked = page.rules;
         w.trword.text = u"shown";
         g.WriteSettings("[QRV Configuration]\r\n");  // new keys are added in the order they are written
         g.messages.clear();
@@ -343,6 +381,7 @@ TEST_F(SettingsPage, SaveWritesEveryKeyInOrderThenAppliesAndAnnounces) {
         EXPECT_EQ(w.Timer6.Enabled(), page.orthography);
         EXPECT_EQ(w.servbar.visible, page.panel);
         EXPECT_EQ(w.Timer8.Enabled(), page.overall);
+        EXPECT_EQ(w.ChosenAnswerRules().AnyOn(), page.rules);
         if (page.overall) {
             EXPECT_EQ(w.Timer8.Interval(), 100);
         }
@@ -546,9 +585,11 @@ TEST_F(SettingsPage, RestoreDefaultsWritesTheFirstRunValuesAndSelectsRussian) {
         "Automatic word changing=1\r\nChanging interval=5\r\nBlocking notifications=0\r\n"
         "Remembering opened base=0\r\nLast opened base=/some/base.qrv\r\nShowing transcription=0\r\n"
         "Orphography statistics=0\r\nTraining from the end=1\r\nRepeat input=1\r\n"
-        "Overall orphography statistics=1\r\nShowing notification panel=0\r\n[Last Bases]\r\n"
+        "Overall orphography statistics=1\r\nShowing notification panel=0\r\n[Answer rules]\r\nIgnore case=1\r\n"
+        "Ignore accents=1\r\nIgnore extra blanks=1\r\nAlternatives=1\r\n[Last Bases]\r\n"
         "Base1=/a.qrv\r\nBase2=/b.qrv\r\nBase3=/c.qrv\r\nBase4=/d.qrv\r\nBase5=/e.qrv\r\n");
     Begin();
+    EXPECT_TRUE(m().ChosenAnswerRules().AnyOn());
     ShowSettingsPage();
     f.messages.clear();
     RestoreDefaults();
@@ -556,8 +597,11 @@ TEST_F(SettingsPage, RestoreDefaultsWritesTheFirstRunValuesAndSelectsRussian) {
               "[QRV Configuration]\r\nLanguage=Russian\r\nHiding translation time=10\r\nAutomatic word changing=0\r\n"
               "Changing interval=0\r\nBlocking notifications=1\r\nRemembering opened base=0\r\nLast opened base=\r\n"
               "Showing transcription=1\r\nOrphography statistics=1\r\nTraining from the end=0\r\nRepeat input=0\r\n"
-              "Overall orphography statistics=0\r\nShowing notification panel=1\r\n[Last Bases]\r\n"
+              "Overall orphography statistics=0\r\nShowing notification panel=1\r\n[Answer rules]\r\n"
+              "Ignore case=0\r\nIgnore accents=0\r\nIgnore extra blanks=0\r\nAlternatives=0\r\n[Last Bases]\r\n"
               "Base1=\r\nBase2=\r\nBase3=\r\nBase4=\r\nBase5=\r\n");
+    for (const Control* rule : {&m().igncase, &m().ignaccents, &m().ignblanks, &m().alternatives})
+        EXPECT_FALSE(rule->checked) << rule->name;
     EXPECT_EQ(m().langch.ItemText(), u"Russian");
     EXPECT_EQ(m().LanguageName, u"Russian");
     EXPECT_EQ(m().hidetrtime.text, u"10");
@@ -655,10 +699,13 @@ TEST_F(SettingsPage, TestModeLeavesThePageAndTheFileAlone) {
     ShowSettingsPage();
     m().TestMode = true;
     f.messages.clear();
-    f.WriteSettings("[QRV Configuration]\r\nLanguage=English\r\nRepeat input=1\r\nHiding translation time=50\r\n");
+    f.WriteSettings(
+        "[QRV Configuration]\r\nLanguage=English\r\nRepeat input=1\r\nHiding translation time=50\r\n"
+        "[Answer rules]\r\nIgnore case=1\r\n");
     const std::string fileBefore = f.ReadFile("settings.ini");
     m().tab_setShow();
     EXPECT_FALSE(m().reinput.checked);
+    EXPECT_FALSE(m().igncase.checked);
     EXPECT_EQ(m().hidetrtime.text, u"20");
     RestoreDefaults();
     EXPECT_EQ(m().ActivePage(), 1);

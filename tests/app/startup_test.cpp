@@ -49,12 +49,12 @@ TEST(Startup, FirstStartWritesEveryKeyAndComesUpWithoutABase) {
     EXPECT_EQ(f.messages, std::vector<int32_t>{PM_OPTIONS_CHANGED});
 }
 
-// The list the front end builds widgets from is the window's tree: 72 declared controls and 20 letter cells.
+// The list the front end builds widgets from is the window's tree: 77 declared controls and 20 letter cells.
 TEST(Startup, ControlListHoldsEveryControlOnceParentsFirst) {
     TrainerFixture f;
     f.Start();
     const std::vector<Control*> all = f.Main().AllControls();
-    EXPECT_EQ(all.size(), 92u);
+    EXPECT_EQ(all.size(), 97u);
     std::set<std::string> names;
     std::set<const Control*> seen;
     for (const Control* control : all) {

@@ -8,10 +8,10 @@
 #include <map>
 #include <thread>
 
-#include "platform/settings_keys.h"
 #include "i18n/builtin_texts.h"
 #include "i18n/text_ids.h"
 #include "platform/ini_file.h"
+#include "platform/settings_keys.h"
 #include "platform/text.h"
 #include "support/run_command.h"
 #include "support/trainer_fixture.h"
@@ -348,6 +348,37 @@ TEST_F(LanguagePacks, TextsFromHundredUpFallBackToTheBuiltInEnglish) {
     EXPECT_FALSE(m.LanguageText(100).empty());
     EXPECT_TRUE(m.LanguageText(99).empty());
     EXPECT_TRUE(m.LanguageText(65535).empty());
+}
+
+// The answer rules' captions and hints came after the first packs: a pack that lacks them shows the English.
+TEST_F(LanguagePacks, AnswerRuleTextsComeFromThePackOrTheBuiltInEnglish) {
+    std::map<int, std::string> texts;
+    for (int id = text::kAnswerRulesGroup; id <= text::kRightAsWritten; ++id) texts[id] = Numbered(id);
+    MakePack(f, "A.dll", texts);
+    MakePack(f, "B.dll", {{1, "B one"}});
+    Choose(f, "A");
+    f.Start();
+    Tf_main& m = f.Main();
+    const std::pair<int, Control Tf_main::*> captions[] = {{text::kAnswerRulesGroup, &Tf_main::set_gbrules},
+                                                           {text::kIgnoreCaseOption, &Tf_main::igncase},
+                                                           {text::kIgnoreAccentsOption, &Tf_main::ignaccents},
+                                                           {text::kIgnoreBlanksOption, &Tf_main::ignblanks},
+                                                           {text::kAlternativesOption, &Tf_main::alternatives}};
+    const std::pair<int, Control Tf_main::*> hints[] = {{text::kIgnoreCaseHint, &Tf_main::igncase},
+                                                        {text::kIgnoreAccentsHint, &Tf_main::ignaccents},
+                                                        {text::kIgnoreBlanksHint, &Tf_main::ignblanks},
+                                                        {text::kAlternativesHint, &Tf_main::alternatives}};
+    for (const char* language : {"A", "B"}) {
+        SCOPED_TRACE(language);
+        Choose(f, language);
+        m.tab_setShow();
+        const bool own = language == std::string("A");
+        for (const auto& [id, control] : captions)
+            EXPECT_EQ((m.*control).text, own ? NumberedText(id) : EnglishText(id)) << (m.*control).name;
+        for (const auto& [id, control] : hints)
+            EXPECT_EQ((m.*control).hint, own ? NumberedText(id) : EnglishText(id)) << (m.*control).name;
+        EXPECT_TRUE(m.igncase.showHint);
+    }
 }
 
 // The table built into the program holds every text of English.rc, as the compiled pack does.

@@ -368,22 +368,24 @@ TEST_P(ShippedPackTest, HoldsEveryTextTheProgramUses) {
     for (uint32_t id = kFirstId; id < kLastId; ++id)
         EXPECT_EQ(table->Load(id).find(u'%'), std::u16string::npos) << "id " << id;
 
-    // The texts from 100 up: every pack we ship holds them all, each formatted with a name, or with a
-    // plug-in's name and its file.
+    // The texts from 100 up: every pack we ship holds them all, each a format with as many "%s" as the
+    // English one (a name, a plug-in's name and its file, or a translation goes there) and no "%" elsewhere.
     int later = 0;
     for (const BuiltInText& english : BuiltInEnglishTexts()) {
         if (english.id < 100) continue;
         const std::u16string text = table->Load(english.id);
-        const long names = english.id == text::kPluginCrashed || english.id == text::kPluginCrashedWhileLoading ? 2 : 1;
+        long places = 0;
+        for (size_t at = english.text.find(u"%s"); at != std::u16string_view::npos; at = english.text.find(u"%s", at + 2))
+            ++places;
         long placeholders = 0;
         for (size_t at = text.find(u"%s"); at != std::u16string::npos; at = text.find(u"%s", at + 2)) ++placeholders;
         EXPECT_FALSE(text.empty()) << "id " << english.id;
         EXPECT_LE(text.size(), 256u) << "id " << english.id;
-        EXPECT_EQ(std::count(text.begin(), text.end(), u'%'), names) << "id " << english.id;
-        EXPECT_EQ(placeholders, names) << "id " << english.id;
+        EXPECT_EQ(std::count(text.begin(), text.end(), u'%'), places) << "id " << english.id;
+        EXPECT_EQ(placeholders, places) << "id " << english.id;
         ++later;
     }
-    EXPECT_GE(later, 4);
+    EXPECT_GE(later, 16);
 }
 
 INSTANTIATE_TEST_SUITE_P(Langs, ShippedPackTest, testing::Values("English.rc", "Russian.rc"));

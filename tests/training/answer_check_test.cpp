@@ -104,6 +104,81 @@ TEST_F(AnswerCheck, EmptyAnswersAndEntriesWithoutTranslationCountNothing) {
     EXPECT_EQ(m().Counters.CorrectWords + m().Counters.IncorrectWords, 1);
 }
 
+// The answer rules turned on by lines of section "Answer rules".
+void StartWithRules(TrainerFixture& f, const std::vector<Entry>& entries, const std::string& rules,
+                    const std::string& settings = "") {
+    f.WriteSettings(QuietSettings(settings) + "[Answer rules]\r\n" + rules);
+    f.Start();
+    f.OpenThroughDialog(f.WriteBase("base.qrv", entries));
+    f.messages.clear();
+    f.trInfos.clear();
+}
+
+struct RuledCase {
+    const char* name;
+    std::string rules, translation;
+    std::u16string answer;
+    bool right;
+    int correctLetters, incorrectLetters;
+    std::u16string notice;  // empty: the right or wrong answer's own text
+    std::string colours;    // cells of a wrong answer: g green, r red, b blue
+};
+
+TEST(AnswerCheckRules, RulesDecideTheVerdictTheNoticeAndTheCells) {
+    const RuledCase cases[] = {
+        {"every rule off: case counts", "", "Haus", u"haus", false, 3, 1, u"", "rggg"},
+        {"a rule written off", "Ignore case=0\r\n", "Haus", u"haus", false, 3, 1, u"", "rggg"},
+        {"case ignored", "Ignore case=1\r\n", "Haus", u"haus", true, 4, 0, u"Right: Haus", ""},
+        {"exact answer under a rule", "Ignore case=1\r\n", "Haus", u"Haus", true, 4, 0, u"", ""},
+        {"accents and blanks", "Ignore accents=1\r\nIgnore extra blanks=1\r\n", "ёж", u" еж ", true, 2, 0, u"Right: ёж",
+         ""},
+        {"an alternative counts its own letters", "Alternatives=1\r\n", "дом; здание", u"здание", true, 6, 0,
+         u"Right: дом; здание", ""},
+        {"wrong under the rule", "Ignore case=1\r\n", "Haus", u"hAUx", false, 3, 1, u"", "gggr"},
+        {"cells against the nearest alternative", "Alternatives=1\r\n", "дом; здание", u"здани", false, 5, 1, u"",
+         "gggggr"},
+    };
+    for (const RuledCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TrainerFixture f;
+        StartWithRules(f, {{"word", "[w]", c.translation}, {"tree", "[t]", "Baum"}}, c.rules);
+        f.Answer(c.answer);
+        const Tf_main& m = f.Main();
+        EXPECT_EQ(m.Counters.CorrectWords, c.right ? 1 : 0);
+        EXPECT_EQ(m.Counters.IncorrectWords, c.right ? 0 : 1);
+        EXPECT_EQ(m.Counters.CorrectLetters, c.correctLetters);
+        EXPECT_EQ(m.Counters.IncorrectLetters, c.incorrectLetters);
+        EXPECT_EQ(m.servbar.text, !c.notice.empty() ? c.notice : EnglishText(c.right ? 71 : 72));
+        EXPECT_EQ(m.servbar.font.colour, c.right ? colour::Green : colour::Red);
+        for (size_t i = 0; i < c.colours.size() + 1 && i < kLetterCells; ++i) {
+            const Control& cell = m.Panel(static_cast<int>(i) + 1);
+            if (i == c.colours.size()) {
+                EXPECT_TRUE(cell.text.empty()) << "cell " << i + 1;
+                continue;
+            }
+            const Rgb want = c.colours[i] == 'g' ? colour::Green : c.colours[i] == 'r' ? colour::Red : colour::Blue;
+            EXPECT_EQ(cell.font.colour, want) << "cell " << i + 1;
+            EXPECT_EQ(cell.text, c.answer.substr(i, 1)) << "cell " << i + 1;
+        }
+        // The typed answer is what is kept and reported; the plug-ins hear the trainer's verdict.
+        EXPECT_EQ(m.word.text, u"tree");
+        EXPECT_EQ(m.AnswerList[1], ToStore(c.answer));
+        ASSERT_EQ(f.trInfos.size(), 1u);
+        EXPECT_EQ(f.trInfos[0].answer, c.answer);
+        EXPECT_EQ(f.trInfos[0].answerRight, c.right);
+    }
+}
+
+TEST(AnswerCheckRules, BlockedNoticesHideTheAcceptedFormToo) {
+    TrainerFixture f;
+    StartWithRules(f, kHausBase, "Ignore case=1\r\n", "Blocking notifications=1\r\n");
+    f.Answer(u"");
+    f.Answer(u"HAUS");
+    EXPECT_EQ(f.Main().Counters.CorrectWords, 1);
+    EXPECT_TRUE(f.Main().servbar.text.empty());
+    EXPECT_EQ(f.Main().ProgramNotice.text, EnglishText(69));
+}
+
 struct EmojiCase {
     const char* name;
     std::u16string answer;

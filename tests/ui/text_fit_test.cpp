@@ -16,6 +16,7 @@
 #include <QTabWidget>
 
 #include "app/application.h"
+#include "i18n/pack_texts.h"
 #include "platform/text.h"
 #include "support/fake_shell.h"
 #include "support/program_folder.h"
@@ -87,7 +88,12 @@ protected:
             for (int id : ids) all.push_back(QString::fromStdU16String(m.LanguageText(id)));
             return all;
         };
-        if (control == "servbar") return texts({69, 70, 71, 72, 73});
+        if (control == "servbar") {
+            std::vector<QString> all = texts({69, 70, 71, 72, 73});
+            // An answer the rules accepted shows the translation: one of a dozen letters must fit beside it.
+            all.push_back(QString::fromStdU16String(WithText(m.LanguageText(119), u"agriculture")));
+            return all;
+        }
         if (control == "statbar_panel1") {
             std::vector<QString> all = texts({75, 76});
             all.push_back(QString::fromStdU16String(m.LanguageText(74)) + QStringLiteral(" 26.999"));
@@ -158,6 +164,11 @@ const FitCase kCases[] = {
     {"showtrs", Room::CheckBox},
     {"statorph", Room::CheckBox},
     {"ovstatsmod", Room::CheckBox},
+    {"set_gbrules", Room::Title},
+    {"igncase", Room::CheckBox},
+    {"ignaccents", Room::CheckBox},
+    {"ignblanks", Room::CheckBox},
+    {"alternatives", Room::CheckBox},
     {"ok_setbtn", Room::Button},
     {"set_defbtn", Room::Button},
     // Plug-ins page
