@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <unordered_map>
@@ -79,47 +80,90 @@ std::optional<std::string> Lead(int fd, off_t size, std::string& lead) {
     return std::nullopt;
 }
 
-class BaseIndex {
+struct TransparentHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view text) const { return std::hash<std::string_view>()(text); }
+};
+
+// Takes a journal's lines one by one, without copying any but each base's first.
+class JournalBuilder {
 public:
-    explicit BaseIndex(std::vector<std::string>& bases) : bases_(bases) {}
-    uint32_t Of(std::string&& base) {
-        const auto [at, added] = index_.try_emplace(base, static_cast<uint32_t>(bases_.size()));
-        if (added) bases_.push_back(std::move(base));
-        return at->second;
+    void Reserve(size_t bytes) { journal_.passes.reserve(bytes / kShortestLine); }
+
+    void Line(std::string_view line) {
+        if (first_ && line.starts_with(kByteOrderMark)) line.remove_prefix(kByteOrderMark.size());
+        first_ = false;
+        if (line.ends_with('\r')) line.remove_suffix(1);
+        if (line.empty() || line == kHeaderLine) return;
+        const auto pass = ParseJournalLineView(line);
+        if (!pass) {
+            ++journal_.unreadLines;
+            return;
+        }
+        journal_.passes.push_back({pass->finished, BaseOf(pass->escapedBase), pass->figures});
     }
+    void Torn() { ++journal_.unreadLines; }
+    Journal Take() { return std::move(journal_); }
 
 private:
-    std::vector<std::string>& bases_;
-    std::unordered_map<std::string, uint32_t> index_;
+    static constexpr size_t kShortestLine = 64;  // a time, a short path and small numbers
+    static constexpr std::string_view kHeaderLine = kJournalHeader.substr(0, kJournalHeader.size() - 1);
+
+    uint32_t BaseOf(std::string_view escaped) {
+        std::string_view path = escaped;
+        if (escaped.find('\\') != std::string_view::npos) {
+            unescaped_ = *UnescapeField(escaped);
+            path = unescaped_;
+        }
+        if (const auto known = index_.find(path); known != index_.end()) return known->second;
+        const auto number = static_cast<uint32_t>(journal_.bases.size());
+        journal_.bases.emplace_back(path);
+        index_.emplace(journal_.bases.back(), number);
+        return number;
+    }
+
+    Journal journal_;
+    std::unordered_map<std::string, uint32_t, TransparentHash, std::equal_to<>> index_;
+    std::string unescaped_;
+    bool first_ = true;
 };
+
+// Feeds the builder the lines of the file from `start` on, a piece at a time so that a long journal
+// needs little memory. Reading from the middle, the line cut in two is skipped.
+std::optional<std::string> ReadLines(int fd, off_t start, off_t size, JournalBuilder& builder) {
+    constexpr size_t kPiece = size_t{1} << 20;
+    std::string piece(kPiece, '\0'), carried;
+    bool skipping = start > 0;
+    for (off_t at = start; at < size;) {
+        piece.resize(static_cast<size_t>(std::min<off_t>(off_t(kPiece), size - at)));
+        if (auto failure = ReadAt(fd, at, piece)) return failure;
+        if (piece.empty()) break;  // the file shrank meanwhile
+        at += static_cast<off_t>(piece.size());
+        std::string_view rest = piece;
+        for (size_t end = rest.find('\n'); end != std::string_view::npos; end = rest.find('\n')) {
+            std::string_view line = rest.substr(0, end);
+            if (!carried.empty()) line = carried.append(line);
+            if (!skipping) builder.Line(line);
+            skipping = false;
+            carried.clear();
+            rest.remove_prefix(end + 1);
+        }
+        carried.append(rest);
+    }
+    if (!carried.empty() && !skipping) builder.Torn();
+    return std::nullopt;
+}
 
 }  // namespace
 
 Journal ParseJournal(std::string_view text) {
-    Journal journal;
-    BaseIndex bases(journal.bases);
-    if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
-    const std::string_view header = kJournalHeader.substr(0, kJournalHeader.size() - 1);
-    size_t start = 0;
-    while (start < text.size()) {
-        const size_t end = text.find('\n', start);
-        if (end == std::string_view::npos) {
-            ++journal.unreadLines;  // torn
-            break;
-        }
-        std::string_view line = text.substr(start, end - start);
-        start = end + 1;
-        if (line.ends_with('\r')) line.remove_suffix(1);
-        if (line.empty() || line == header) continue;
-        auto parsed = ParseJournalLine(line);
-        if (!parsed) {
-            ++journal.unreadLines;
-            continue;
-        }
-        const auto finished = ParseLocalIsoTime(parsed->finished);
-        journal.passes.push_back({*finished, bases.Of(std::move(parsed->base)), parsed->figures});
+    JournalBuilder builder;
+    for (size_t end = text.find('\n'); end != std::string_view::npos; end = text.find('\n')) {
+        builder.Line(text.substr(0, end));
+        text.remove_prefix(end + 1);
     }
-    return journal;
+    if (!text.empty()) builder.Torn();
+    return builder.Take();
 }
 
 JournalReading ReadJournal(const std::filesystem::path& file, size_t limit) {
@@ -131,11 +175,10 @@ JournalReading ReadJournal(const std::filesystem::path& file, size_t limit) {
     off_t size = 0;
     if (auto failure = RegularFileSize(journal.Get(), size)) return {{}, failure};
     const off_t start = size > off_t(limit) ? size - off_t(limit) : 0;
-    std::string bytes(static_cast<size_t>(size - start), '\0');
-    if (auto failure = ReadAt(journal.Get(), start, bytes)) return {{}, failure};
-    std::string_view text = bytes;
-    if (start > 0) text.remove_prefix(std::min(text.size(), text.find('\n') + 1));  // the line cut in two
-    return {ParseJournal(text), std::nullopt};
+    JournalBuilder builder;
+    builder.Reserve(static_cast<size_t>(size - start));
+    if (auto failure = ReadLines(journal.Get(), start, size, builder)) return {{}, failure};
+    return {builder.Take(), std::nullopt};
 }
 
 std::optional<std::string> AppendToJournal(const std::filesystem::path& file, const JournalLine& line) {

@@ -50,6 +50,16 @@ std::optional<std::array<std::string_view, kFieldCount>> Fields(std::string_view
     return fields;
 }
 
+bool IsEscape(char c) {
+    return c == '\\' || c == 't' || c == 'n' || c == 'r';
+}
+
+bool WellEscaped(std::string_view text) {
+    for (size_t at = text.find('\\'); at != std::string_view::npos; at = text.find('\\', at + 2))
+        if (at + 1 == text.size() || !IsEscape(text[at + 1])) return false;
+    return true;
+}
+
 }  // namespace
 
 std::string EscapeField(std::string_view text) {
@@ -111,12 +121,13 @@ std::string FormatJournalLine(const JournalLine& line) {
     return text + '\n';
 }
 
-std::optional<JournalLine> ParseJournalLine(std::string_view line) {
+std::optional<JournalLineView> ParseJournalLineView(std::string_view line) {
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     const auto fields = Fields(line);
-    if (!fields || !ParseLocalIsoTime((*fields)[0])) return std::nullopt;
-    auto base = UnescapeField((*fields)[1]);
-    if (!base || base->empty()) return std::nullopt;
+    if (!fields) return std::nullopt;
+    const auto finished = ParseLocalIsoTime((*fields)[0]);
+    const std::string_view base = (*fields)[1];
+    if (!finished || base.empty() || !WellEscaped(base)) return std::nullopt;
     int64_t numbers[6];
     for (size_t n = 0; n < 6; ++n) {
         const auto number = WholeNumber((*fields)[2 + n]);
@@ -132,7 +143,13 @@ std::optional<JournalLine> ParseJournalLine(std::string_view line) {
                               numbers[4],
                               numbers[5],
                               ended == kDone ? PassEnding::Done : PassEnding::Finished};
-    return JournalLine{std::string((*fields)[0]), std::move(*base), figures};
+    return JournalLineView{*finished, (*fields)[0], base, figures};
+}
+
+std::optional<JournalLine> ParseJournalLine(std::string_view line) {
+    const auto view = ParseJournalLineView(line);
+    if (!view) return std::nullopt;
+    return JournalLine{std::string(view->finishedText), *UnescapeField(view->escapedBase), view->figures};
 }
 
 }  // namespace qrv::progress

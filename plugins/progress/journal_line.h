@@ -41,6 +41,14 @@ std::string FormatJournalLine(const JournalLine& line);
 // journal's form: a local time with its offset, a base, six whole numbers and "done" or "finished".
 std::optional<JournalLine> ParseJournalLine(std::string_view line);
 
+// The same line, its texts left where they are, for reading many lines without copying them.
+struct JournalLineView {
+    LocalTime finished;
+    std::string_view finishedText, escapedBase;  // the base as written, well escaped and not empty
+    PassFigures figures;
+};
+std::optional<JournalLineView> ParseJournalLineView(std::string_view line);
+
 // A path may hold any byte but NUL, so a tab or a line break in it would split the line. They are written
 // as the two characters "\t", "\n" and "\r", and a backslash as "\\", as tab-separated files of databases
 // write them; no other backslash sequence is read.

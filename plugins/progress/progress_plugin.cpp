@@ -46,7 +46,7 @@ void ProgressPlugin::OnShowOptions() {
     if (!ProgressWindow::CanBeShown()) return;
     if (!window_ || !window_->Visible()) {
         window_.reset();  // a window closed earlier is made afresh, in the language of now
-        window_ = std::make_unique<ProgressWindow>(language_, Journal(), chosenBase_);
+        window_ = std::make_unique<ProgressWindow>(language_, JournalFile(), chosenBase_);
     }
     window_->Show();
 }
@@ -54,14 +54,14 @@ void ProgressPlugin::OnShowOptions() {
 void ProgressPlugin::Record(const kit::PassSummary& pass) {
     const auto line = RecordOf(pass, kit::LocalIsoTime(kit::Now()));
     if (!line) return;
-    if (const auto failure = AppendToJournal(Journal(), *line)) {
+    if (const auto failure = AppendToJournal(JournalFile(), *line)) {
         GetHost().ShowText(kit::Format(kit::Pick(texts::kNotWritten, language_), {FromStore(*failure)}), QRV_COLOR_RED);
         return;
     }
     if (window_ && window_->Visible()) window_->Reload();
 }
 
-const std::filesystem::path& ProgressPlugin::Journal() {
+const std::filesystem::path& ProgressPlugin::JournalFile() {
     if (!journal_) journal_ = GetHost().PluginsFolder() / kJournalName;
     return *journal_;
 }

@@ -26,7 +26,7 @@ protected:
 private:
     kit::Description Describe() const;
     void Record(const kit::PassSummary& pass);
-    const std::filesystem::path& Journal();
+    const std::filesystem::path& JournalFile();
 
     std::u16string language_;
     std::optional<std::filesystem::path> journal_;  // asked once, at the first need

@@ -168,7 +168,7 @@ void ProgressWindow::Widgets::Build() {
     close->setObjectName(QStringLiteral("progress_close"));
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::hide);
     layout->addWidget(buttons);
-    dialog.resize(880, 720);
+    dialog.resize(880, 680);
 }
 
 QLayout* ProgressWindow::Widgets::BuildChoice() {
@@ -179,7 +179,13 @@ QLayout* ProgressWindow::Widgets::BuildChoice() {
     bases->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     bases->setMinimumContentsLength(24);
     label->setBuddy(bases);
-    QObject::connect(bases, &QComboBox::currentIndexChanged, &dialog, [this] { Choose(); });
+    // Qt calls this from its event loop, which no exception may reach.
+    QObject::connect(bases, &QComboBox::currentIndexChanged, &dialog, [this] {
+        try {
+            Choose();
+        } catch (...) {
+        }
+    });
     row->addWidget(label);
     row->addWidget(bases);
     row->addStretch(1);

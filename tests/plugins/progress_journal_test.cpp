@@ -146,6 +146,28 @@ TEST(ProgressJournal, OfAJournalPastTheLimitTheLinesOfItsLastBytesAreRead) {
     EXPECT_EQ(kit::FormatUtcTime(tail.journal.passes[0].finished.instant), "2026-12-08T07:00:00Z");
 }
 
+// Read a piece at a time, a journal of 2.5 MiB gives what its whole text gives, lines across the
+// pieces' edges included.
+TEST(ProgressJournal, ALongJournalReadsAsItsWholeTextParses) {
+    test::ProgramFolder folder;
+    std::string text(kJournalHeader);
+    for (int n = 0; text.size() < (size_t{5} << 19); ++n)
+        text += "2026-12-01T10:00:00+03:00\t/b/" + std::string(static_cast<size_t>(n % 37), 'x') + "\\t.qrv\t3\t" +
+                std::to_string(n) + "\t2\t9\t4\t20\tdone\n" + (n % 1000 == 0 ? "notes\n" : "");
+    text += "2026-12-01T10:00";
+    std::ofstream(folder.path / "progress.tsv", std::ios::binary) << text;
+    const Journal whole = ParseJournal(text);
+    const JournalReading read = ReadJournal(folder.path / "progress.tsv");
+    ASSERT_FALSE(read.failure);
+    ASSERT_EQ(read.journal.passes.size(), whole.passes.size());
+    EXPECT_EQ(read.journal.unreadLines, whole.unreadLines);
+    EXPECT_EQ(read.journal.bases, whole.bases);
+    EXPECT_EQ(whole.bases.size(), 37u);
+    EXPECT_EQ(whole.bases[1], "/b/x\t.qrv");
+    for (size_t n = 0; n < whole.passes.size(); ++n)
+        ASSERT_EQ(read.journal.passes[n].figures.correctWords, static_cast<int64_t>(n)) << n;
+}
+
 TEST(ProgressPassRecord, TheClockTextIsHoursMinutesAndSeconds) {
     const struct {
         const char16_t* clock;
