@@ -1,0 +1,38 @@
+#pragma once
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "kit/pass_follower.h"
+#include "kit/plugin.h"
+#include "progress/progress_window.h"
+
+namespace qrv::progress {
+
+// Keeps a journal of the learner's passes: one line for each pass that reached the end of its base or was
+// finished, with at least one answer, in progress.tsv in the plug-ins folder. Its options window draws
+// the last 8 weeks from it.
+class ProgressPlugin : public kit::Plugin {
+public:
+    explicit ProgressPlugin(IQRVCore* core);
+    ~ProgressPlugin() override;
+
+protected:
+    void OnMessage(int32_t code) override;
+    void OnTrInfo(const TTrInfo& info) override;
+    void OnShowOptions() override;
+
+private:
+    kit::Description Describe() const;
+    void Record(const kit::PassSummary& pass);
+    const std::filesystem::path& JournalFile();
+
+    std::u16string language_;
+    std::optional<std::filesystem::path> journal_;  // asked once, at the first need
+    kit::PassFollower follower_;
+    std::string chosenBase_;  // the window's choice, for the run
+    std::unique_ptr<ProgressWindow> window_;
+};
+
+}  // namespace qrv::progress
