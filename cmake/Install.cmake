@@ -91,6 +91,8 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Loaded at run time, so shlibdeps cannot see them: the window system plug-ins and the window's fonts. Characters
 # those fonts lack are drawn with whatever fonts the system has; Noto covers most scripts, CJK apart.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-dejavu-core, fonts-liberation2")
+# The spaced review plug-in loads SQLite at its first use.
+string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS ", libsqlite3-0")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-noto-core")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "fonts-noto-cjk | fonts-droid-fallback, fonts-noto-color-emoji")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
