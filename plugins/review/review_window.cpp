@@ -1,8 +1,11 @@
 #include "review/review_window.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
@@ -71,6 +74,7 @@ void ReviewWindow::Widgets::Build() {
     explanation->setObjectName(QStringLiteral("review_explanation"));
     explanation->setWordWrap(true);
     layout->addWidget(explanation);
+    layout->addSpacing(6);
 
     layout->addWidget(BuildTable(), 1);
     empty = new QLabel(Text(texts::kNoHistory));
@@ -98,7 +102,7 @@ void ReviewWindow::Widgets::Build() {
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::hide);
     layout->addWidget(buttons);
 
-    dialog.resize(680, 440);
+    dialog.resize(680, 400);
 }
 
 QTableWidget* ReviewWindow::Widgets::BuildTable() {
@@ -110,9 +114,17 @@ QTableWidget* ReviewWindow::Widgets::BuildTable() {
     bases->setSelectionMode(QAbstractItemView::SingleSelection);
     bases->setEditTriggers(QAbstractItemView::NoEditTriggers);
     bases->verticalHeader()->hide();
-    bases->horizontalHeader()->setSectionResizeMode(kBase, QHeaderView::Stretch);
-    for (int column = kToday; column < kColumns; ++column)
-        bases->horizontalHeader()->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+    QHeaderView* header = bases->horizontalHeader();
+    header->setSectionResizeMode(kBase, QHeaderView::Stretch);
+    // Room for the title as a selected column shows it, in bold, and for four digits.
+    QFont bold = header->font();
+    bold.setBold(true);
+    const QFontMetrics metrics(bold);
+    for (int column = kToday; column < kColumns; ++column) {
+        const int title = metrics.horizontalAdvance(bases->horizontalHeaderItem(column)->text());
+        header->setSectionResizeMode(column, QHeaderView::Fixed);
+        bases->setColumnWidth(column, std::max(title, metrics.horizontalAdvance(QStringLiteral("0000"))) + 24);
+    }
     QObject::connect(bases, &QTableWidget::itemSelectionChanged, &dialog, [this] { UpdateButton(); });
     QObject::connect(bases, &QTableWidget::cellDoubleClicked, &dialog, [this] { OpenDueBase(); });
     return bases;
@@ -139,7 +151,7 @@ void ReviewWindow::Widgets::FillRow(int row, const BaseOutlook& outlook) {
     bases->setItem(row, kBase, base);
     const int counts[] = {outlook.due.today, outlook.due.tomorrow, outlook.due.week, outlook.due.month};
     for (int column = kToday; column < kColumns; ++column)
-        bases->setItem(row, column, Cell(QString::number(counts[column - kToday]), Qt::AlignRight));
+        bases->setItem(row, column, Cell(QString::number(counts[column - kToday]), Qt::AlignHCenter));
 }
 
 int ReviewWindow::Widgets::SelectedRow() const {

@@ -150,10 +150,12 @@ TEST_P(ReviewWindowTest, EveryTextFits) {
     }
     auto* bases = window->findChild<QTableWidget*>(QStringLiteral("review_bases"));
     QHeaderView* header = bases->horizontalHeader();
-    const QFontMetrics metrics(header->font());
+    QFont bold = header->font();
+    bold.setBold(true);
+    const QFontMetrics metrics(bold);
     for (int column = 0; column < bases->columnCount(); ++column) {
         const QString title = bases->horizontalHeaderItem(column)->text();
-        EXPECT_GT(header->sectionSize(column), metrics.horizontalAdvance(title)) << title.toStdString();
+        EXPECT_GE(header->sectionSize(column), metrics.horizontalAdvance(title) + 12) << title.toStdString();
         for (int row = 0; row < bases->rowCount(); ++row)
             EXPECT_GT(header->sectionSize(column),
                       QFontMetrics(bases->font()).horizontalAdvance(bases->item(row, column)->text()))
