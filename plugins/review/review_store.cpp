@@ -116,7 +116,9 @@ void ReviewStore::RebuildCache() {
         card = scheduler_.Review(card, *at, *grade);
     }
     db_.Execute("DELETE FROM card_cache");
-    for (const auto& [key, card] : cards) StoreCard(std::get<0>(key), {std::get<1>(key), std::get<2>(key)}, card);
+    Statement store = StoreCardStatement();
+    for (const auto& [key, card] : cards)
+        StoreCard(store, std::get<0>(key), {std::get<1>(key), std::get<2>(key)}, card);
     StampCache();
 }
 
@@ -136,7 +138,8 @@ void ReviewStore::Record(const Answer& answer) {
         .Bind(5, int64_t{static_cast<int>(answer.grade)})
         .Run();
     const CardState card = scheduler_.Review(CachedCard(answer.base, answer.entry), answer.at, answer.grade);
-    StoreCard(answer.base, answer.entry, card);
+    Statement store = StoreCardStatement();
+    StoreCard(store, answer.base, answer.entry, card);
     StampCache();
     transaction.Commit();
 }
@@ -149,13 +152,16 @@ CardState ReviewStore::CachedCard(const std::string& base, const EntryKey& entry
     return query.Step() ? CardFromRow(query, 0) : CardState{};
 }
 
-void ReviewStore::StoreCard(const std::string& base, const EntryKey& entry, const CardState& card) {
-    db_.Prepare(
-           "INSERT INTO card_cache (base, word, translation, reviews, stability, difficulty, last_review, "
-           "interval_days, due) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9) "
-           "ON CONFLICT (base, word, translation) DO UPDATE SET reviews = ?4, stability = ?5, difficulty = ?6, "
-           "last_review = ?7, interval_days = ?8, due = ?9")
-        .Bind(1, base)
+Statement ReviewStore::StoreCardStatement() {
+    return db_.Prepare(
+        "INSERT INTO card_cache (base, word, translation, reviews, stability, difficulty, last_review, "
+        "interval_days, due) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9) "
+        "ON CONFLICT (base, word, translation) DO UPDATE SET reviews = ?4, stability = ?5, difficulty = ?6, "
+        "last_review = ?7, interval_days = ?8, due = ?9");
+}
+
+void ReviewStore::StoreCard(Statement& store, const std::string& base, const EntryKey& entry, const CardState& card) {
+    store.Bind(1, base)
         .Bind(2, entry.word)
         .Bind(3, entry.translation)
         .Bind(4, int64_t{card.reviews})
@@ -165,6 +171,7 @@ void ReviewStore::StoreCard(const std::string& base, const EntryKey& entry, cons
         .Bind(8, int64_t{card.interval_days})
         .Bind(9, EpochSeconds(card.due))
         .Run();
+    store.Reset();
 }
 
 CardsByEntry ReviewStore::CardsOf(std::string_view base) {

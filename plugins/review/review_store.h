@@ -61,7 +61,8 @@ private:
     void RebuildCache();
     void StampCache();
     CardState CachedCard(const std::string& base, const EntryKey& entry);
-    void StoreCard(const std::string& base, const EntryKey& entry, const CardState& card);
+    Statement StoreCardStatement();
+    static void StoreCard(Statement& store, const std::string& base, const EntryKey& entry, const CardState& card);
 
     Database db_;
     Scheduler scheduler_;

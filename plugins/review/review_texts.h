@@ -12,31 +12,34 @@ inline constexpr kit::Text kDescription{
     u"планирует повторение записей по FSRS и при открытии базы сохраняет записи, которые пора повторить "
     u"сегодня, в «<база> - due.qrv» рядом с ней."};
 
-// The service bar. %1 is a base's file name, %2 a count, %3 a file name or a day.
-inline constexpr kit::Text kDueSaved{u"Due today in “%1”: %2. Saved to “%3”.",
-                                     u"Пора повторить сегодня в «%1»: %2. Сохранено в «%3»."};
-inline constexpr kit::Text kDueFileNotOurs{
-    u"Due today in “%1”: %2. “%3” was not written by the spaced review and was left as it is.",
-    u"Пора повторить сегодня в «%1»: %2. Файл «%3» записан не интервальным повторением и оставлен как есть."};
-inline constexpr kit::Text kNothingDue{u"Nothing due today in “%1”. Next review: %2, entries: %3.",
-                                       u"Сегодня в «%1» повторять нечего. Следующее повторение: %2, записей: %3."};
+// The service bar holds about 28 characters of its font: its texts are kept within kBarCharacters
+// (bar_text.h), %1 being a name shortened from the left to fit, %2 a count or a day.
+inline constexpr kit::Text kBarDueSaved{u"%2 due: %1", u"Сегодня %2: %1"};
+inline constexpr kit::Text kBarNextReview{u"Next review %1: %2", u"Повторить %1: %2"};
 inline constexpr kit::Text kTomorrow{u"tomorrow", u"завтра"};
-inline constexpr kit::Text kNothingReviewed{
-    u"No entry of “%1” reviewed yet: the answers of this pass start its schedule.",
-    u"Записи «%1» ещё не повторялись: ответы этого прохода начнут их расписание."};
-inline constexpr kit::Text kDueBaseOpened{u"Reviewing the entries due in “%1”: the answers count for it.",
-                                          u"Повторение записей из «%1»: ответы засчитываются ей."};
-inline constexpr kit::Text kFileFailed{u"Spaced review: “%1” cannot be written: %2",
-                                       u"Интервальное повторение: не удаётся записать «%1»: %2"};
-inline constexpr kit::Text kRemoveFailed{u"Spaced review: “%1” is out of date and cannot be removed: %2",
-                                         u"Интервальное повторение: «%1» устарел, и его не удаётся удалить: %2"};
+inline constexpr kit::Text kBarNotReviewed{u"No reviews yet", u"Повторений ещё не было"};
+inline constexpr kit::Text kBarReviewing{u"Review of %1", u"Повторение %1"};
+inline constexpr kit::Text kBarNotReplaced{u"Not ours: %1", u"Чужой: %1"};
+inline constexpr kit::Text kBarCannotWrite{u"Not saved: %1", u"Не записан: %1"};
+inline constexpr kit::Text kBarCannotRemove{u"Not removed: %1", u"Не удалён: %1"};
+inline constexpr kit::Text kBarNoSqlite{u"Review off: no SQLite", u"Повторение: нет SQLite"};
+inline constexpr kit::Text kBarStoreFailed{u"Review off: %1", u"Не работает: %1"};
+
+// The whole story of a trouble, for the options window.
+inline constexpr kit::Text kNotReplaced{
+    u"“%1” was not written by the spaced review, so it was left as it is: rename it to get the entries due "
+    u"today.",
+    u"Файл «%1» записан не интервальным повторением и оставлен как есть: переименуйте его, чтобы получить "
+    u"записи на сегодня."};
+inline constexpr kit::Text kCannotWrite{u"“%1” cannot be written: %2", u"Не удаётся записать «%1»: %2"};
+inline constexpr kit::Text kCannotRemove{u"“%1” is out of date and cannot be removed: %2",
+                                         u"«%1» устарел, и его не удаётся удалить: %2"};
 inline constexpr kit::Text kBaseUnreadable{u"“%1” cannot be read as a word base.", u"«%1» не читается как база слов."};
-inline constexpr kit::Text kNoSqlite{u"Spaced review is off for this run: SQLite cannot be loaded (%1).",
-                                     u"Интервальное повторение не работает до перезапуска: не удаётся загрузить "
-                                     u"SQLite (%1)."};
-inline constexpr kit::Text kStoreFailed{u"Spaced review cannot use “%1”: %2. Answers are not recorded.",
-                                        u"Интервальное повторение не может работать с «%1»: %2. Ответы не "
-                                        u"записываются."};
+inline constexpr kit::Text kNoSqlite{u"SQLite cannot be loaded (%1): answers are not recorded in this run.",
+                                     u"Не удаётся загрузить SQLite (%1): ответы не записываются до перезапуска."};
+inline constexpr kit::Text kStoreFailed{u"“%1” cannot be used: %2. Answers are not recorded.",
+                                        u"С «%1» не удаётся работать: %2. Ответы не записываются."};
+inline constexpr kit::Text kNothingDue{u"Nothing is due today in “%1”.", u"Сегодня в «%1» повторять нечего."};
 
 // The options window.
 inline constexpr kit::Text kTitle{u"Spaced review", u"Интервальное повторение"};

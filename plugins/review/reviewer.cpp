@@ -7,6 +7,7 @@
 #include "kit/local_day.h"
 #include "platform/atomic_file.h"
 #include "platform/text.h"
+#include "review/bar_text.h"
 #include "review/due_base.h"
 #include "review/review_texts.h"
 #include "review/sqlite_library.h"
@@ -44,7 +45,7 @@ ReviewStore* Reviewer::Store() {
     if (!api) {
         problem_ = kit::Format(Text(texts::kNoSqlite), {FromStore(reason)});
         failureSaid_ = true;
-        host_.ShowText(problem_, QRV_COLOR_RED);
+        host_.ShowText(Text(texts::kBarNoSqlite), QRV_COLOR_RED);
         return nullptr;
     }
     try {
@@ -59,7 +60,7 @@ void Reviewer::StoreFailed(const std::string& reason) {
     problem_ = kit::Format(Text(texts::kStoreFailed), {FromStore(kDatabaseFile), FromStore(reason)});
     if (failureSaid_) return;
     failureSaid_ = true;
-    host_.ShowText(problem_, QRV_COLOR_RED);
+    host_.ShowText(BarText(Text(texts::kBarStoreFailed), FromStore(kDatabaseFile)), QRV_COLOR_RED);
 }
 
 template <class Work>
@@ -92,7 +93,7 @@ void Reviewer::BaseOpened(const std::u16string& basePath) {
     Guarded([&] {
         const std::string base = ToStore(basePath);
         if (const auto due = store->DueFile(base)) {
-            host_.ShowText(kit::Format(Text(texts::kDueBaseOpened), {NameOf(due->base)}), QRV_COLOR_BLUE);
+            host_.ShowText(BarText(Text(texts::kBarReviewing), NameOf(due->base)), QRV_COLOR_BLUE);
             return;
         }
         const auto entries = ReadBaseEntriesOf(base);
@@ -101,8 +102,7 @@ void Reviewer::BaseOpened(const std::u16string& basePath) {
         const DueBaseResult result = RefreshDueBase(base, *entries, cards);
         const bool trouble =
             result.kind != DueBaseResult::Kind::Saved && result.kind != DueBaseResult::Kind::NothingDue;
-        host_.ShowText(Announcement(result, base, CardsInBase(*entries, cards)),
-                       trouble ? QRV_COLOR_RED : QRV_COLOR_BLUE);
+        host_.ShowText(BarNotice(result, CardsInBase(*entries, cards)), trouble ? QRV_COLOR_RED : QRV_COLOR_BLUE);
     });
 }
 
@@ -149,29 +149,28 @@ DueBaseResult Reviewer::RefreshDueBase(const std::string& base, const std::vecto
     return result;
 }
 
-std::u16string Reviewer::Announcement(const DueBaseResult& result, const std::string& base,
-                                      const std::vector<CardState>& cards) const {
-    const std::u16string baseName = NameOf(base), fileName = NameOf(result.file);
+// Keeps the whole story of a trouble for the options window.
+std::u16string Reviewer::BarNotice(const DueBaseResult& result, const std::vector<CardState>& cards) {
+    const std::u16string fileName = NameOf(result.file), reason = FromStore(result.reason);
+    fileProblem_.clear();
     switch (result.kind) {
-        case DueBaseResult::Kind::Saved:
-            return kit::Format(Text(texts::kDueSaved), {baseName, Count(result.entries), fileName});
+        case DueBaseResult::Kind::Saved: return BarText(Text(texts::kBarDueSaved), fileName, Count(result.entries));
         case DueBaseResult::Kind::NotOurs:
-            return kit::Format(Text(texts::kDueFileNotOurs), {baseName, Count(result.entries), fileName});
+            fileProblem_ = kit::Format(Text(texts::kNotReplaced), {fileName});
+            return BarText(Text(texts::kBarNotReplaced), fileName);
         case DueBaseResult::Kind::Failed:
-            return kit::Format(Text(texts::kFileFailed), {fileName, FromStore(result.reason)});
+            fileProblem_ = kit::Format(Text(texts::kCannotWrite), {fileName, reason});
+            return BarText(Text(texts::kBarCannotWrite), fileName);
         case DueBaseResult::Kind::RemoveFailed:
-            return kit::Format(Text(texts::kRemoveFailed), {fileName, FromStore(result.reason)});
+            fileProblem_ = kit::Format(Text(texts::kCannotRemove), {fileName, reason});
+            return BarText(Text(texts::kBarCannotRemove), fileName);
         case DueBaseResult::Kind::NothingDue: break;
     }
-    return NothingDueText(base, cards);
-}
-
-std::u16string Reviewer::NothingDueText(const std::string& base, const std::vector<CardState>& cards) const {
     const std::optional<NextDue> next = NextDueAfterToday(cards, kit::Now());
-    if (!next) return kit::Format(Text(texts::kNothingReviewed), {NameOf(base)});
+    if (!next) return std::u16string(Text(texts::kBarNotReviewed));
     const std::u16string day =
         next->daysFromToday == 1 ? std::u16string(Text(texts::kTomorrow)) : LocalDate(next->dayStart);
-    return kit::Format(Text(texts::kNothingDue), {NameOf(base), day, Count(next->cards)});
+    return BarText(Text(texts::kBarNextReview), day, Count(next->cards));
 }
 
 std::vector<BaseOutlook> Reviewer::Outlooks() {
@@ -206,10 +205,13 @@ std::optional<std::u16string> Reviewer::OpenDueBase(const std::string& base) {
         }
         const CardsByEntry cards = store->CardsOf(base);
         const DueBaseResult result = RefreshDueBase(base, *entries, cards);
+        BarNotice(result, CardsInBase(*entries, cards));
         if (result.kind == DueBaseResult::Kind::Saved)
             host_.OpenBase(result.file);
+        else if (result.kind == DueBaseResult::Kind::NothingDue)
+            problem = kit::Format(Text(texts::kNothingDue), {NameOf(base)});
         else
-            problem = Announcement(result, base, CardsInBase(*entries, cards));
+            problem = fileProblem_;
     });
     return done ? problem : problem_;
 }

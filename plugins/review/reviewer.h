@@ -48,8 +48,8 @@ public:
     std::vector<BaseOutlook> Outlooks();
     // Writes today's due base of `base` afresh and opens it in the trainer; otherwise the reason why not.
     std::optional<std::u16string> OpenDueBase(const std::string& base);
-    // Why the history cannot be used, once that is known; empty while it can.
-    const std::u16string& Problem() const { return problem_; }
+    // Why the history cannot be used, once that is known; else why the last due base was not written.
+    const std::u16string& Problem() const { return problem_.empty() ? fileProblem_ : problem_; }
 
 private:
     ReviewStore* Store();
@@ -60,9 +60,7 @@ private:
     DueBaseResult RefreshDueBase(const std::string& base, const std::vector<DecodedBaseEntry>& entries,
                                  const CardsByEntry& cards);
     bool MayReplace(const std::filesystem::path& file, const std::string& bytes);
-    std::u16string Announcement(const DueBaseResult& result, const std::string& base,
-                                const std::vector<CardState>& cards) const;
-    std::u16string NothingDueText(const std::string& base, const std::vector<CardState>& cards) const;
+    std::u16string BarNotice(const DueBaseResult& result, const std::vector<CardState>& cards);
     std::u16string_view Text(const kit::Text& text) const { return kit::Pick(text, language_); }
 
     kit::Host& host_;
@@ -71,6 +69,7 @@ private:
     bool storeTried_ = false;
     bool failureSaid_ = false;
     std::u16string problem_;
+    std::u16string fileProblem_;
 };
 
 }  // namespace qrv::review

@@ -95,7 +95,7 @@ TEST(Review, AWeekOfAnswersMakesTheDueBasesALearnerExpects) {
     ReviewTrainer f;
     f.StartWithReview(true);
     f.Open(f.verbs);
-    EXPECT_EQ(f.Bar(), "No entry of “verbs.qrv” reviewed yet: the answers of this pass start its schedule.");
+    EXPECT_EQ(f.Bar(), "No reviews yet");
     f.Train(f.verbs, {u"идти", u"смотреть", u"брать", u"дать"});  // make is never answered
 
     const struct {
@@ -115,9 +115,9 @@ TEST(Review, AWeekOfAnswersMakesTheDueBasesALearnerExpects) {
         f.Open(f.verbs);
         EXPECT_EQ(f.DueBase(), day.due);
         const int entries = static_cast<int>(day.answers.size());
-        EXPECT_EQ(f.Bar(), "Due today in “verbs.qrv”: " + std::to_string(entries) + ". Saved to “verbs - due.qrv”.");
+        EXPECT_EQ(f.Bar(), std::to_string(entries) + " due: verbs - due.qrv");
         f.Open(f.due);
-        EXPECT_EQ(f.Bar(), "Reviewing the entries due in “verbs.qrv”: the answers count for it.");
+        EXPECT_EQ(f.Bar(), "Review of verbs.qrv");
         for (const auto& answer : day.answers) f.Answer(answer);
         EXPECT_EQ(f.Main().CurrentIndex, 0) << "the due base holds more than the entries due";
     }
@@ -125,7 +125,7 @@ TEST(Review, AWeekOfAnswersMakesTheDueBasesALearnerExpects) {
     f.now.Set("2026-01-11T08:00:00Z");
     f.Open(f.verbs);
     EXPECT_EQ(f.DueBase(), "(none)");
-    EXPECT_EQ(f.Bar(), "Nothing due today in “verbs.qrv”. Next review: tomorrow, entries: 1.");
+    EXPECT_EQ(f.Bar(), "Next review tomorrow: 1");
 
     const std::vector<std::string> log = {
         f.LogRow("go", "идти", "2026-01-05T08:00:00Z", 3),     f.LogRow("see", "видеть", "2026-01-05T08:00:00Z", 1),
@@ -145,10 +145,9 @@ TEST(Review, TodayIsTheLocalDay) {
         std::string due;
         const char* bar;
     } cases[] = {
-        {"2026-01-05T22:30:00Z", "(none)", "Nothing due today in “verbs.qrv”. Next review: tomorrow, entries: 2."},
-        {"2026-01-05T23:30:00Z", std::string(kSee) + kGive, "Due today in “verbs.qrv”: 2. Saved to “verbs - due.qrv”."},
-        {"2026-01-08T22:59:59Z", std::string(kGo) + kSee + kTake + kGive,
-         "Due today in “verbs.qrv”: 4. Saved to “verbs - due.qrv”."},
+        {"2026-01-05T22:30:00Z", "(none)", "Next review tomorrow: 2"},
+        {"2026-01-05T23:30:00Z", std::string(kSee) + kGive, "2 due: verbs - due.qrv"},
+        {"2026-01-08T22:59:59Z", std::string(kGo) + kSee + kTake + kGive, "4 due: verbs - due.qrv"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.now);
@@ -174,7 +173,7 @@ TEST(Review, NothingDueRemovesTheDueBaseOfAnEarlierDayAndNamesTheNextDay) {
     f.now.Set("2026-01-09T08:00:00Z");
     f.Open(f.verbs);
     EXPECT_EQ(f.DueBase(), "(none)");
-    EXPECT_EQ(f.Bar(), "Nothing due today in “verbs.qrv”. Next review: 2026-01-22, entries: 5.");
+    EXPECT_EQ(f.Bar(), "Next review 2026-01-22: 5");
 }
 
 TEST(Review, AFileOfThatNameTheReviewDidNotWriteIsLeftAsItIs) {
@@ -189,9 +188,7 @@ TEST(Review, AFileOfThatNameTheReviewDidNotWriteIsLeftAsItIs) {
     f.now.Set("2026-01-06T08:00:00Z");
     f.Open(f.verbs);
     EXPECT_EQ(f.DueBase(), own);
-    EXPECT_EQ(f.Bar(),
-              "Due today in “verbs.qrv”: 2. “verbs - due.qrv” was not written by the spaced review and was left as it "
-              "is.");
+    EXPECT_EQ(f.Bar(), "Not ours: verbs - due.qrv");
     EXPECT_EQ(f.Main().servbar.font.colour, colour::Red);
 }
 
@@ -208,7 +205,7 @@ TEST(Review, ResetLeavesTheDueBaseAloneAndABaseOpenedByAPlugInGetsOne) {
 
     f.Main().DoCommand(HC_REOPEN_BASE);
     EXPECT_EQ(f.DueBase(), std::string(kSee) + kGive);
-    EXPECT_EQ(f.Bar(), "Due today in “verbs.qrv”: 2. Saved to “verbs - due.qrv”.");
+    EXPECT_EQ(f.Bar(), "2 due: verbs - due.qrv");
 }
 
 TEST(Review, ADatabaseThatCannotBeUsedIsSaidOnceAndLeftAsItWas) {
@@ -217,13 +214,27 @@ TEST(Review, ADatabaseThatCannotBeUsedIsSaidOnceAndLeftAsItWas) {
     f.WriteFile("Plugins/review.sqlite", garbage);
     f.StartWithReview(true);
     f.Open(f.verbs);
-    EXPECT_EQ(f.Bar(), "Spaced review cannot use “review.sqlite”: file is not a database. Answers are not recorded.");
+    EXPECT_EQ(f.Bar(), "Review off: review.sqlite");
     EXPECT_EQ(f.Main().servbar.font.colour, colour::Red);
     f.Answer(u"идти");
     f.Open(f.verbs);
     EXPECT_EQ(f.Bar(), "");
     EXPECT_EQ(f.ReadFile("Plugins/review.sqlite"), garbage);
     EXPECT_FALSE(fs::exists(f.due));
+}
+
+TEST(Review, ItSpeaksTheProgramsLanguage) {
+    ReviewTrainer f;
+    fs::copy_file(fs::path(QRV_PROGRAM_DIR) / "Langs" / "Russian.dll", f.Folder() / "Langs" / "Russian.dll");
+    f.StartWithReview(true, "Language=Russian\r\n");
+    f.Open(f.verbs);
+    EXPECT_EQ(f.Bar(), "Повторений ещё не было");
+    f.Train(f.verbs, {u"идти", u"смотреть", u"брать", u"дать"});
+    f.now.Set("2026-01-06T08:00:00Z");
+    f.Open(f.verbs);
+    EXPECT_EQ(f.Bar(), "Сегодня 2: verbs - due.qrv");
+    f.Open(f.due);
+    EXPECT_EQ(f.Bar(), "Повторение verbs.qrv");
 }
 
 TEST(Review, SwitchedOffItWritesNothing) {
