@@ -93,8 +93,11 @@ void Reviewer::BaseOpened(const std::u16string& basePath) {
     Guarded([&] {
         const std::string base = ToStore(basePath);
         if (const auto due = store->DueFile(base)) {
-            host_.ShowText(BarText(Text(texts::kBarReviewing), NameOf(due->base)), QRV_COLOR_BLUE);
-            return;
+            if (ReadSmallFile(base) == due->bytes) {
+                host_.ShowText(BarText(Text(texts::kBarReviewing), NameOf(due->base)), QRV_COLOR_BLUE);
+                return;
+            }
+            store->ForgetDueFile(base);  // made into a base of its own since: its answers are its own
         }
         const auto entries = ReadBaseEntriesOf(base);
         if (!entries) return;
@@ -205,7 +208,7 @@ std::optional<std::u16string> Reviewer::OpenDueBase(const std::string& base) {
         }
         const CardsByEntry cards = store->CardsOf(base);
         const DueBaseResult result = RefreshDueBase(base, *entries, cards);
-        BarNotice(result, CardsInBase(*entries, cards));
+        BarNotice(result, CardsInBase(*entries, cards));  // for the trouble it keeps
         if (result.kind == DueBaseResult::Kind::Saved)
             host_.OpenBase(result.file);
         else if (result.kind == DueBaseResult::Kind::NothingDue)

@@ -192,6 +192,19 @@ TEST(Review, AFileOfThatNameTheReviewDidNotWriteIsLeftAsItIs) {
     EXPECT_EQ(f.Main().servbar.font.colour, colour::Red);
 }
 
+TEST(Review, ADueBaseTheLearnerChangedIsABaseOfItsOwn) {
+    ReviewTrainer f;
+    f.StartWithReview(true);
+    f.Train(f.verbs, {u"идти", u"смотреть", u"брать", u"дать"});
+    f.now.Set("2026-01-06T08:00:00Z");
+    f.Open(f.verbs);
+    f.WriteFile("Bases/verbs - due.qrv", std::string(kSee) + "run\r\n[rʌn]\r\nбежать\r\n");
+    f.Train(f.due, {u"видеть"});
+    EXPECT_EQ(f.Log().back(), f.due.string() + "\tsee\tвидеть\t2026-01-06T08:00:00Z\t3");
+    f.Open(f.verbs);
+    EXPECT_EQ(f.Bar(), "Not ours: verbs - due.qrv");
+}
+
 // Reset starts the same base again, and says nothing; a base a plug-in opens is a base opened.
 TEST(Review, ResetLeavesTheDueBaseAloneAndABaseOpenedByAPlugInGetsOne) {
     ReviewTrainer f;
