@@ -36,7 +36,8 @@ std::string Word(int base, int entry) {
 }
 
 // Ten bases of 300 entries and a log of 100 000 answers to them, each card answered around its due time
-// over a year, a quarter of them wrong: the stabilities a real log has.
+// over a year, a quarter of them wrong: the stabilities a real log has. By the last answer, `now`, nearly
+// every card is due: the longest due lists there can be.
 struct History {
     History() {
         char pattern[] = "/tmp/qrv_review_bench_XXXXXX";
