@@ -92,6 +92,8 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # those fonts lack are drawn with whatever fonts the system has; Noto covers most scripts, CJK apart.
 # libutf8proc2 folds letters for the answer rules; shlibdeps finds it as well.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-dejavu-core, fonts-liberation2, libutf8proc2")
+# The spaced review plug-in loads SQLite at its first use.
+string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS ", libsqlite3-0")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-noto-core, espeak-ng")  # espeak-ng: the pronunciation plug-in
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "fonts-noto-cjk | fonts-droid-fallback, fonts-noto-color-emoji")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)

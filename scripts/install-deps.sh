@@ -4,6 +4,7 @@ set -euo pipefail
 kind=${1:-build}
 packages=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libfontconfig-dev libcurl4-openssl-dev fonts-dejavu-core ccache
           fonts-liberation2 qt6-translations-l10n libutf8proc-dev)
+packages+=(libsqlite3-dev)  # the spaced review plug-in: SQLite's header; the library loads at run time
 if [[ $kind == test ]]; then
   packages+=(libgtest-dev libgmock-dev googletest libbenchmark-dev gcc-multilib g++-multilib
              binutils-mingw-w64-i686 python3 python3-pefile clang libclang-rt-14-dev

@@ -33,6 +33,7 @@ depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
 check "dependencies found by shlibdeps" grep -q 'libqt6widgets6' <<<"$depends"
 check "window system plug-ins depended on" grep -q 'qt6-qpa-plugins' <<<"$depends"
+check "SQLite depended on, which the spaced review loads at run time" grep -q 'libsqlite3-0' <<<"$depends"
 check "a description" test -n "$(dpkg-deb -f "$deb" Description)"
 check "the command is a relative link into lib/quorvel" \
   test "$(readlink "$root/usr/bin/quorvel")" = ../lib/quorvel/quorvel
@@ -41,6 +42,7 @@ check "the shared-installation marker" test -f "$installed/shared-install"
 check "English and Russian packs" test -f "$installed/Langs/English.dll" -a -f "$installed/Langs/Russian.dll"
 check "sample bases" test -n "$(find "$installed/Bases" -name '*.qrv')"
 check "a Plugins folder" test -d "$installed/Plugins"
+check "the spaced review plug-in" test -f "$installed/Plugins/review.so"
 for file in usr/share/applications/org.example.Quorvel.desktop usr/share/metainfo/org.example.Quorvel.metainfo.xml \
             usr/share/icons/hicolor/scalable/apps/org.example.Quorvel.svg usr/share/mime/packages/quorvel.xml \
             usr/share/doc/quorvel/copyright usr/share/doc/quorvel/changelog.gz usr/share/man/man1/quorvel.1.gz; do

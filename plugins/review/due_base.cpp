@@ -1,0 +1,63 @@
+#include "review/due_base.h"
+
+#include <fstream>
+#include <iterator>
+#include <system_error>
+
+#include "platform/program_files.h"
+#include "platform/text.h"
+
+namespace qrv::review {
+
+namespace {
+
+bool EndsWithBaseExtension(const std::string& name) {
+    const std::string extension = kBaseExtension;
+    if (name.size() < extension.size()) return false;
+    for (size_t i = 0; i < extension.size(); ++i) {
+        const char c = name[name.size() - extension.size() + i];
+        if ((c >= 'A' && c <= 'Z' ? c + 32 : c) != extension[i]) return false;
+    }
+    return true;
+}
+
+// 300 entries of three lines with room for long ones.
+constexpr std::uintmax_t kLargestDueBase = 4u << 20;
+
+}  // namespace
+
+std::filesystem::path DueBasePath(const std::filesystem::path& base) {
+    std::string name = base.filename().string();
+    if (EndsWithBaseExtension(name)) name.resize(name.size() - std::string(kBaseExtension).size());
+    return base.parent_path() / (name + " - due" + kBaseExtension);
+}
+
+std::string DueBaseBytes(const std::vector<DecodedBaseEntry>& entries) {
+    std::string bytes;
+    for (const DecodedBaseEntry& entry : entries)
+        for (const std::u16string* cell : {&entry.word, &entry.transcription, &entry.translation})
+            bytes += ToStore(*cell) + "\r\n";
+    return bytes;
+}
+
+std::optional<std::vector<DecodedBaseEntry>> ReadBaseEntriesOf(const std::filesystem::path& base) {
+    try {
+        const BaseFileBytes file = ReadBaseFile(base.string());
+        if (file.problem != BaseFileProblem::None) return std::nullopt;
+        return ReadAllBaseEntries(file.bytes);
+    } catch (const std::system_error&) {
+        return std::nullopt;
+    }
+}
+
+std::optional<std::string> ReadSmallFile(const std::filesystem::path& file) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(file, error) || std::filesystem::file_size(file, error) > kLargestDueBase ||
+        error)
+        return std::nullopt;
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return std::nullopt;
+    return std::string{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+}  // namespace qrv::review

@@ -1,0 +1,23 @@
+#pragma once
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "training/base_file.h"
+
+namespace qrv::review {
+
+// "<base name without .qrv> - due.qrv" in the base's folder.
+std::filesystem::path DueBasePath(const std::filesystem::path& base);
+
+// The entries as the editor writes a base: three lines an entry, each ending in CR LF, UTF-8.
+std::string DueBaseBytes(const std::vector<DecodedBaseEntry>& entries);
+
+// The entries of a base read by the trainer's own rules; nothing when it cannot be read as a base.
+std::optional<std::vector<DecodedBaseEntry>> ReadBaseEntriesOf(const std::filesystem::path& base);
+
+// The bytes of a file no larger than a due base can be; nothing when missing, larger or unreadable.
+std::optional<std::string> ReadSmallFile(const std::filesystem::path& file);
+
+}  // namespace qrv::review

@@ -1,0 +1,36 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "kit/pass_follower.h"
+#include "kit/plugin.h"
+#include "review/review_window.h"
+#include "review/reviewer.h"
+
+namespace qrv::review {
+
+// The spaced review as the program loads it: follows the passes, hands each opened base and each checked
+// answer to the Reviewer, and shows its options window.
+class ReviewPlugin : public kit::Plugin {
+public:
+    explicit ReviewPlugin(IQRVCore* core);
+    ~ReviewPlugin() override;
+
+protected:
+    void OnMessage(int32_t code) override;
+    void OnTrInfo(const TTrInfo& info) override;
+    void OnShowOptions() override;
+
+private:
+    kit::Description Describe() const;
+    void PassStarted(const std::u16string& basePath);
+    void Answered(const kit::AnsweredEntry& entry);
+
+    std::u16string language_;
+    Reviewer reviewer_;
+    kit::PassFollower follower_;
+    bool restarting_ = false;  // the last notification was Reset, which opens the same base again
+    std::unique_ptr<ReviewWindow> window_;
+};
+
+}  // namespace qrv::review

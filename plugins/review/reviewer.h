@@ -1,0 +1,75 @@
+#pragma once
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "kit/host.h"
+#include "kit/pass_follower.h"
+#include "kit/texts.h"
+#include "review/due_list.h"
+#include "review/review_store.h"
+
+namespace qrv::review {
+
+inline constexpr const char* kDatabaseFile = "review.sqlite";
+
+// One base of the history, as the options window lists it.
+struct BaseOutlook {
+    std::string base;   // its full path, UTF-8
+    bool found = true;  // readable as a base; if not, the counts cover every entry its history knows
+    DueOutlook due;
+};
+
+// What became of a base's due base.
+struct DueBaseResult {
+    enum class Kind { Saved, NothingDue, NotOurs, Failed, RemoveFailed } kind = Kind::NothingDue;
+    std::filesystem::path file;
+    int entries = 0;
+    std::string reason;  // the system's, when the file could not be written or removed
+};
+
+// The spaced review apart from its window: records each checked answer in review.sqlite of the plug-ins
+// folder, and when a base is opened puts the entries of it due by the end of today into its due base and
+// says so in the service bar. Answers given in a due base count for the base it came from.
+//
+// The database, and SQLite with it, is opened at the first need. When that fails the service bar says so
+// once and the review stays quiet for the rest of the run; a later failure is said once too.
+class Reviewer {
+public:
+    explicit Reviewer(kit::Host& host) : host_(host) {}
+    void SetLanguage(std::u16string language) { language_ = std::move(language); }
+
+    void BaseOpened(const std::u16string& basePath);
+    void Answered(const kit::AnsweredEntry& entry);
+
+    // Every base the history knows, by file name.
+    std::vector<BaseOutlook> Outlooks();
+    // Writes today's due base of `base` afresh and opens it in the trainer; otherwise the reason why not.
+    std::optional<std::u16string> OpenDueBase(const std::string& base);
+    // Why the history cannot be used, once that is known; else why the last due base was not written.
+    const std::u16string& Problem() const { return problem_.empty() ? fileProblem_ : problem_; }
+
+private:
+    ReviewStore* Store();
+    // Runs work on the database; false when it failed, which was said.
+    template <class Work>
+    bool Guarded(Work work);
+    void StoreFailed(const std::string& reason);
+    DueBaseResult RefreshDueBase(const std::string& base, const std::vector<DecodedBaseEntry>& entries,
+                                 const CardsByEntry& cards);
+    bool MayReplace(const std::filesystem::path& file, const std::string& bytes);
+    std::u16string BarNotice(const DueBaseResult& result, const std::vector<CardState>& cards);
+    std::u16string_view Text(const kit::Text& text) const { return kit::Pick(text, language_); }
+
+    kit::Host& host_;
+    std::u16string language_;
+    std::unique_ptr<ReviewStore> store_;
+    bool storeTried_ = false;
+    bool failureSaid_ = false;
+    std::u16string problem_;
+    std::u16string fileProblem_;
+};
+
+}  // namespace qrv::review

@@ -1,0 +1,264 @@
+#include <gtest/gtest.h>
+
+#include "platform/text.h"
+#include "plugins/review_support.h"
+#include "support/trainer_fixture.h"
+#include "u_plug_msg.h"
+
+namespace qrv::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Berlin: an hour ahead of UTC in winter.
+constexpr const char* kBerlin = "CET-1CEST,M3.5.0,M10.5.0/3";
+
+// The trainer with the built review.so in its plug-ins folder, on a clock and in a time zone of the test.
+struct ReviewTrainer : TrainerFixture {
+    ReviewTrainer() : zone("TZ", kBerlin), now("QRV_CLOCK", "2026-01-05T08:00:00Z") {
+        fs::create_directories(Folder() / "Plugins");
+        fs::copy_file(fs::path(QRV_PROGRAM_DIR) / "Plugins" / "review.so", Folder() / "Plugins" / "review.so");
+        verbs = WriteBase("verbs.qrv", {{"go", "[ɡəʊ]", "идти"},
+                                        {"see", "[siː]", "видеть"},
+                                        {"take", "[teɪk]", "брать"},
+                                        {"give", "[ɡɪv]", "давать"},
+                                        {"make", "[meɪk]", "делать"}});
+        due = Folder() / "Bases" / "verbs - due.qrv";
+    }
+    void StartWithReview(bool on, const std::string& overrides = "") {
+        WriteSettings(QuietSettings(overrides) + "[Plugins]\r\nreview.so=" + (on ? "1" : "0") + "\r\n");
+        Start();
+    }
+    // Through the open dialog, also once the base button offers the remembered bases first.
+    void Open(const fs::path& base) {
+        shell.menuAnswers.push_back(5);  // "Other base..."
+        OpenThroughDialog(base);
+        shell.menuAnswers.clear();
+    }
+    // Opens the base as a learner does and gives the answers in turn; a pass still under way is finished.
+    void Train(const fs::path& base, const std::vector<std::u16string>& answers) {
+        Open(base);
+        for (const auto& answer : answers) Answer(answer);
+        if (Main().CurrentIndex != 0) Main().fintrainClick();
+    }
+    std::string Bar() { return ToStore(Main().servbar.text); }
+    fs::path Database() const { return Folder() / "Plugins" / "review.sqlite"; }
+    std::vector<std::string> Log() const {
+        return Rows(Database(), "SELECT base, word, translation, reviewed_at, grade FROM review_log ORDER BY rowid", 5);
+    }
+    std::string LogRow(const char* word, const char* translation, const char* at, int grade) const {
+        return verbs.string() + "\t" + word + "\t" + translation + "\t" + at + "\t" + std::to_string(grade);
+    }
+    std::string DueBase() const { return fs::exists(due) ? ReadFile("Bases/verbs - due.qrv") : "(none)"; }
+
+    ScopedEnvironment zone, now;
+    fs::path verbs, due;
+};
+
+constexpr const char* kGo = "go\r\n[ɡəʊ]\r\nидти\r\n";
+constexpr const char* kSee = "see\r\n[siː]\r\nвидеть\r\n";
+constexpr const char* kTake = "take\r\n[teɪk]\r\nбрать\r\n";
+constexpr const char* kGive = "give\r\n[ɡɪv]\r\nдавать\r\n";
+
+TEST(Review, EachCheckedAnswerIsRecordedWithItsGradeAndTime) {
+    // A wrong answer is Again, also one that "Repeat input" kept and a right one followed.
+    const struct {
+        const char* settings;
+        std::vector<std::u16string> answers;
+        std::vector<int> grades;
+    } cases[] = {
+        {"", {u"идти", u"смотреть", u"брать"}, {3, 1, 3}},
+        {"Repeat input=1\r\n", {u"идти", u"смотреть", u"видеть", u"брать"}, {3, 1, 3}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.settings);
+        ReviewTrainer f;
+        f.StartWithReview(true, c.settings);
+        f.Open(f.verbs);
+        const char* times[] = {"2026-01-05T08:00:00Z", "2026-01-05T08:00:07Z", "2026-01-05T08:00:19Z",
+                               "2026-01-05T08:00:30Z"};
+        for (size_t i = 0; i < c.answers.size(); ++i) {
+            f.now.Set(times[i]);
+            f.Answer(c.answers[i]);
+        }
+        const std::vector<std::string> expected = {
+            f.LogRow("go", "идти", times[0], c.grades[0]),
+            f.LogRow("see", "видеть", times[c.answers.size() == 4 ? 2 : 1], c.grades[1]),
+            f.LogRow("take", "брать", times[c.answers.size() - 1], c.grades[2]),
+        };
+        EXPECT_EQ(f.Log(), expected);
+    }
+}
+
+// Monday's answers, then a day a learner opens the base, trains its due base, and comes back the next day.
+TEST(Review, AWeekOfAnswersMakesTheDueBasesALearnerExpects) {
+    ReviewTrainer f;
+    f.StartWithReview(true);
+    f.Open(f.verbs);
+    EXPECT_EQ(f.Bar(), "No reviews yet");
+    f.Train(f.verbs, {u"идти", u"смотреть", u"брать", u"дать"});  // make is never answered
+
+    const struct {
+        const char* day;
+        std::string due;
+        std::vector<std::u16string> answers;
+    } week[] = {
+        {"2026-01-06T08:00:00Z", std::string(kSee) + kGive, {u"видеть", u"дать"}},
+        {"2026-01-07T08:00:00Z", kGive, {u"давать"}},
+        {"2026-01-08T08:00:00Z", std::string(kGo) + kTake, {u"идти", u"взять"}},
+        {"2026-01-09T08:00:00Z", std::string(kSee) + kTake, {u"видеть", u"брать"}},
+        {"2026-01-10T08:00:00Z", kGive, {u"давать"}},
+    };
+    for (const auto& day : week) {
+        SCOPED_TRACE(day.day);
+        f.now.Set(day.day);
+        f.Open(f.verbs);
+        EXPECT_EQ(f.DueBase(), day.due);
+        const int entries = static_cast<int>(day.answers.size());
+        EXPECT_EQ(f.Bar(), std::to_string(entries) + " due: verbs - due.qrv");
+        f.Open(f.due);
+        EXPECT_EQ(f.Bar(), "Review of verbs.qrv");
+        for (const auto& answer : day.answers) f.Answer(answer);
+        EXPECT_EQ(f.Main().CurrentIndex, 0) << "the due base holds more than the entries due";
+    }
+
+    f.now.Set("2026-01-11T08:00:00Z");
+    f.Open(f.verbs);
+    EXPECT_EQ(f.DueBase(), "(none)");
+    EXPECT_EQ(f.Bar(), "Next review tomorrow: 1");
+
+    const std::vector<std::string> log = {
+        f.LogRow("go", "идти", "2026-01-05T08:00:00Z", 3),     f.LogRow("see", "видеть", "2026-01-05T08:00:00Z", 1),
+        f.LogRow("take", "брать", "2026-01-05T08:00:00Z", 3),  f.LogRow("give", "давать", "2026-01-05T08:00:00Z", 1),
+        f.LogRow("see", "видеть", "2026-01-06T08:00:00Z", 3),  f.LogRow("give", "давать", "2026-01-06T08:00:00Z", 1),
+        f.LogRow("give", "давать", "2026-01-07T08:00:00Z", 3), f.LogRow("go", "идти", "2026-01-08T08:00:00Z", 3),
+        f.LogRow("take", "брать", "2026-01-08T08:00:00Z", 1),  f.LogRow("see", "видеть", "2026-01-09T08:00:00Z", 3),
+        f.LogRow("take", "брать", "2026-01-09T08:00:00Z", 3),  f.LogRow("give", "давать", "2026-01-10T08:00:00Z", 3),
+    };
+    EXPECT_EQ(f.Log(), log);
+}
+
+// Due by the end of the learner's day, not of the UTC day: at half past midnight in Berlin it is Tuesday.
+TEST(Review, TodayIsTheLocalDay) {
+    const struct {
+        const char* now;
+        std::string due;
+        const char* bar;
+    } cases[] = {
+        {"2026-01-05T22:30:00Z", "(none)", "Next review tomorrow: 2"},
+        {"2026-01-05T23:30:00Z", std::string(kSee) + kGive, "2 due: verbs - due.qrv"},
+        {"2026-01-08T22:59:59Z", std::string(kGo) + kSee + kTake + kGive, "4 due: verbs - due.qrv"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.now);
+        ReviewTrainer f;
+        f.StartWithReview(true);
+        f.Train(f.verbs, {u"идти", u"смотреть", u"брать", u"дать"});
+        f.now.Set(c.now);
+        f.Open(f.verbs);
+        EXPECT_EQ(f.DueBase(), c.due);
+        EXPECT_EQ(f.Bar(), c.bar);
+    }
+}
+
+TEST(Review, NothingDueRemovesTheDueBaseOfAnEarlierDayAndNamesTheNextDay) {
+    ReviewTrainer f;
+    f.StartWithReview(true);
+    f.Train(f.verbs, {u"идти", u"видеть", u"брать", u"давать", u"делать"});
+    f.now.Set("2026-01-08T08:00:00Z");
+    f.Open(f.verbs);
+    EXPECT_EQ(f.DueBase(), std::string(kGo) + kSee + kTake + kGive + "make\r\n[meɪk]\r\nделать\r\n");
+    f.Train(f.due, {u"идти", u"видеть", u"брать", u"давать", u"делать"});
+
+    f.now.Set("2026-01-09T08:00:00Z");
+    f.Open(f.verbs);
+    EXPECT_EQ(f.DueBase(), "(none)");
+    EXPECT_EQ(f.Bar(), "Next review 2026-01-22: 5");
+}
+
+TEST(Review, AFileOfThatNameTheReviewDidNotWriteIsLeftAsItIs) {
+    ReviewTrainer f;
+    const std::string own = "my own\r\n\r\nсвоё\r\n";
+    f.WriteFile("Bases/verbs - due.qrv", own);
+    f.StartWithReview(true);
+    f.Train(f.verbs, {u"идти", u"смотреть", u"брать", u"дать"});
+    f.Open(f.verbs);  // nothing due: it is not removed either
+    EXPECT_EQ(f.DueBase(), own);
+
+    f.now.Set("2026-01-06T08:00:00Z");
+    f.Open(f.verbs);
+    EXPECT_EQ(f.DueBase(), own);
+    EXPECT_EQ(f.Bar(), "Not ours: verbs - due.qrv");
+    EXPECT_EQ(f.Main().servbar.font.colour, colour::Red);
+}
+
+TEST(Review, ADueBaseTheLearnerChangedIsABaseOfItsOwn) {
+    ReviewTrainer f;
+    f.StartWithReview(true);
+    f.Train(f.verbs, {u"идти", u"смотреть", u"брать", u"дать"});
+    f.now.Set("2026-01-06T08:00:00Z");
+    f.Open(f.verbs);
+    f.WriteFile("Bases/verbs - due.qrv", std::string(kSee) + "run\r\n[rʌn]\r\nбежать\r\n");
+    f.Train(f.due, {u"видеть"});
+    EXPECT_EQ(f.Log().back(), f.due.string() + "\tsee\tвидеть\t2026-01-06T08:00:00Z\t3");
+    f.Open(f.verbs);
+    EXPECT_EQ(f.Bar(), "Not ours: verbs - due.qrv");
+}
+
+// Reset starts the same base again, and says nothing; a base a plug-in opens is a base opened.
+TEST(Review, ResetLeavesTheDueBaseAloneAndABaseOpenedByAPlugInGetsOne) {
+    ReviewTrainer f;
+    f.StartWithReview(true);
+    f.Train(f.verbs, {u"идти", u"смотреть", u"брать", u"дать"});
+    f.now.Set("2026-01-06T08:00:00Z");
+    f.Open(f.verbs);
+    ASSERT_TRUE(fs::remove(f.due));
+    f.Main().resetbtnClick();
+    EXPECT_EQ(f.DueBase(), "(none)");
+
+    f.Main().DoCommand(HC_REOPEN_BASE);
+    EXPECT_EQ(f.DueBase(), std::string(kSee) + kGive);
+    EXPECT_EQ(f.Bar(), "2 due: verbs - due.qrv");
+}
+
+TEST(Review, ADatabaseThatCannotBeUsedIsSaidOnceAndLeftAsItWas) {
+    ReviewTrainer f;
+    const std::string garbage(4096, 'x');
+    f.WriteFile("Plugins/review.sqlite", garbage);
+    f.StartWithReview(true);
+    f.Open(f.verbs);
+    EXPECT_EQ(f.Bar(), "Review off: review.sqlite");
+    EXPECT_EQ(f.Main().servbar.font.colour, colour::Red);
+    f.Answer(u"идти");
+    f.Open(f.verbs);
+    EXPECT_EQ(f.Bar(), "");
+    EXPECT_EQ(f.ReadFile("Plugins/review.sqlite"), garbage);
+    EXPECT_FALSE(fs::exists(f.due));
+}
+
+TEST(Review, ItSpeaksTheProgramsLanguage) {
+    ReviewTrainer f;
+    fs::copy_file(fs::path(QRV_PROGRAM_DIR) / "Langs" / "Russian.dll", f.Folder() / "Langs" / "Russian.dll");
+    f.StartWithReview(true, "Language=Russian\r\n");
+    f.Open(f.verbs);
+    EXPECT_EQ(f.Bar(), "Повторений ещё не было");
+    f.Train(f.verbs, {u"идти", u"смотреть", u"брать", u"дать"});
+    f.now.Set("2026-01-06T08:00:00Z");
+    f.Open(f.verbs);
+    EXPECT_EQ(f.Bar(), "Сегодня 2: verbs - due.qrv");
+    f.Open(f.due);
+    EXPECT_EQ(f.Bar(), "Повторение verbs.qrv");
+}
+
+TEST(Review, SwitchedOffItWritesNothing) {
+    ReviewTrainer f;
+    f.StartWithReview(false);
+    f.Train(f.verbs, {u"идти", u"смотреть"});
+    f.now.Set("2026-01-06T08:00:00Z");
+    f.Open(f.verbs);
+    EXPECT_FALSE(fs::exists(f.Database()));
+    EXPECT_FALSE(fs::exists(f.due));
+}
+
+}  // namespace
+}  // namespace qrv::test
