@@ -87,8 +87,12 @@ void MistakesPlugin::Report(const mistakes::Kept& kept) {
 void MistakesPlugin::OpenOnceTheEndIsOver(const std::filesystem::path& base, const BarNotice& notice) {
     if (!openings_) openings_ = std::make_unique<QObject>();
     QTimer::singleShot(0, openings_.get(), [this, base, notice] {
-        GetHost().OpenBase(base);
-        GetHost().ShowText(notice.text, notice.colour);
+        try {
+            GetHost().OpenBase(base);
+            GetHost().ShowText(notice.text, notice.colour);
+        } catch (...) {
+            // Nothing may travel into the event loop; the host shows its own errors.
+        }
     });
 }
 

@@ -28,12 +28,11 @@ inline constexpr kit::Text kNotRemovedFull{u"Last pass: no mistakes, but %1 coul
 inline constexpr kit::Text kTitle{u"Mistakes drill", u"Разбор ошибок"};
 inline constexpr kit::Text kExplanation{
     u"When a pass reaches the end of its base, the entries you answered wrongly at least once are saved, in "
-    u"the order you met them, to \"<base>\u00A0-\u2060\u00A0mistakes.qrv\" beside the base. Train that file to drill them: "
-    u"it "
-    u"is updated in place, and a pass without mistakes removes it.",
+    u"the order you met them, to \"<base>\u00A0-\u2060\u00A0mistakes.qrv\" beside the base. Train that file "
+    u"to drill them: it is updated in place, and a pass without mistakes removes it.",
     u"Когда проход доходит до конца базы, слова, в которых вы хоть раз ошиблись, сохраняются в порядке "
-    u"прохода в файл «<база>\u00A0-\u2060\u00A0mistakes.qrv» рядом с базой. Тренируйте этот файл, чтобы повторить их: он "
-    u"обновляется на месте, а проход без ошибок удаляет его."};
+    u"прохода в файл «<база>\u00A0-\u2060\u00A0mistakes.qrv» рядом с базой. Тренируйте этот файл, "
+    u"чтобы повторить их: он обновляется на месте, а проход без ошибок удаляет его."};
 inline constexpr kit::Text kOnEarlyFinish{u"Also when I finish a pass early",
                                           u"Также когда я завершаю проход досрочно"};
 inline constexpr kit::Text kOpenAtOnce{u"Open the mistakes base at once", u"Сразу открывать базу с ошибками"};

@@ -167,6 +167,9 @@ TEST_P(MistakesWindowTest, TheMistakesBaseOpensOnceTheEndOfTheBaseIsOver) {
     EXPECT_EQ(main.CurrentIndex, 0);
     EXPECT_EQ(main.BaseFileName, pets.string());
     EXPECT_EQ(messages.back(), PM_BASE_DONE);
+    const std::string settings = ReadBytes(folder.path / "settings.ini");
+    const std::vector<bool> options = {main.remopbase.checked, main.blocknotif.checked, main.statorph.checked,
+                                       main.showbtn.enabled, main.fintrain.enabled};
 
     QApplication::processEvents();
     EXPECT_EQ(main.BaseFileName, drill.string());
@@ -177,6 +180,10 @@ TEST_P(MistakesWindowTest, TheMistakesBaseOpensOnceTheEndOfTheBaseIsOver) {
     EXPECT_EQ(app->stats.wrongw.text, u"1");  // the statistics of the pass that ended
     EXPECT_EQ(app->stats.allcount.text, u"3");
     EXPECT_EQ(reported.back(), drill.u16string());
+    EXPECT_EQ((std::vector<bool>{main.remopbase.checked, main.blocknotif.checked, main.statorph.checked,
+                                 main.showbtn.enabled, main.fintrain.enabled}),
+              options);
+    EXPECT_EQ(ReadBytes(folder.path / "settings.ini"), settings);
     ExpectBarFits();
     EXPECT_EQ(Find<QLabel>("word")->text(), QStringLiteral("Fuchs"));
 }
