@@ -46,7 +46,7 @@ void BM_OpenAndSave300Entries(benchmark::State& state) {
     TempBase base;
     for (auto _ : state) {
         const LoadedBase loaded = LoadBaseFile(base.File());
-        const auto failure = WriteFileAtomically(base.File(), SerializeBase(loaded.entries));
+        const auto failure = WriteFileAtomically(base.File(), SerializeBase(BaseCells(loaded.entries)));
         benchmark::DoNotOptimize(failure);
     }
 }

@@ -37,9 +37,9 @@ struct PassSummary {
 };
 
 // Follows the training from the notifications and entry states a plug-in hears, and tells what a learner
-// did: a pass starts (a base opened or restarted: an entry state with every counter 0 at position 1), an
-// entry was answered (PM_ANSWER_CHECKED; the entry state just before it describes that entry), the pass
-// ended (PM_BASE_DONE) or was finished (PM_TRAINING_STOPPED).
+// did: a pass starts (a base opened: an entry state with every counter 0 at position 1; or PM_TRAINING_RESET),
+// an entry was answered (PM_ANSWER_CHECKED; the entry state just before it describes that entry, but see
+// AnsweredInstead), the pass ended (PM_BASE_DONE) or was finished (PM_TRAINING_STOPPED).
 class PassFollower {
 public:
     void OnMessage(int32_t code);
@@ -59,12 +59,15 @@ private:
         SessionFigures figures;
     };
     static EntryState Copy(const TTrInfo& info);
+    void StartPass();
     void Answered();
+    std::optional<AnsweredEntry> AnsweredInstead(const EntryState& reported) const;
     void Ended(PassEnd end);
 
     std::optional<EntryState> last_;
     SessionFigures counted_;  // the counters as of the last answer that moved the pass on
     bool inPass_ = false;
+    bool restarted_ = false;  // a restart started the pass; reading the base again tells of it once more
     int answers_ = 0;
 };
 

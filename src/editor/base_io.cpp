@@ -86,16 +86,11 @@ LoadedBase LoadBaseFile(const std::filesystem::path& file) {
     return failed;
 }
 
-std::string SerializeBase(const std::vector<Entry>& entries) {
-    std::string bytes;
-    for (const Entry& entry : entries) {
-        if (entry.IsEmpty()) continue;
-        for (const std::u16string& cell : entry.cells) {
-            bytes += ToStore(cell);
-            bytes += "\r\n";
-        }
-    }
-    return bytes;
+std::vector<BaseEntryCells> BaseCells(const std::vector<Entry>& rows) {
+    std::vector<BaseEntryCells> cells;
+    cells.reserve(rows.size());
+    for (const Entry& row : rows) cells.push_back(row.cells);
+    return cells;
 }
 
 SaveCheck CheckBeforeSave(const std::vector<Entry>& entries) {

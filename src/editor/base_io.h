@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "editor/entry_table.h"
+#include "training/base_file.h"
 
 namespace qrv::editor {
 
@@ -37,9 +38,8 @@ FileContents ReadWholeFile(const std::filesystem::path& file, std::uintmax_t max
 LoadedBase LoadBaseFile(const std::filesystem::path& file);
 LoadedBase ReadBaseData(std::string_view data);
 
-// The file the trainer reads: UTF-8 without BOM, three lines an entry, every line ending in CR LF.
-// Entries whose cells are all empty are left out: one would end the base there.
-std::string SerializeBase(const std::vector<Entry>& entries);
+// The texts of the rows, for the trainer's base writer (SerializeBase).
+std::vector<BaseEntryCells> BaseCells(const std::vector<Entry>& rows);
 
 // What the user is told before a save.
 struct SaveCheck {

@@ -54,7 +54,7 @@ int Import(const CommandLine& command, std::ostream& errors) {
     if (check.overTrainerLimit())
         errors << "qrv_editor: warning: " << check.entriesWritten
                << " entries written; the trainer uses only the first " << kTrainerEntries << '\n';
-    return Write(command.output, SerializeBase(imported.entries), errors);
+    return Write(command.output, SerializeBase(BaseCells(imported.entries)), errors);
 }
 
 int Export(const CommandLine& command, std::ostream& errors) {

@@ -201,7 +201,7 @@ bool Editor::SaveTo(const std::filesystem::path& file) {
                               BoxIcon::Information);
         DropEmptyEntries();
     }
-    if (const auto failure = WriteFileAtomically(file, SerializeBase(table_.Rows()))) {
+    if (const auto failure = WriteFileAtomically(file, SerializeBase(BaseCells(table_.Rows())))) {
         env_.shell.MessageBox(env_.texts.Format(Text::SaveFailed, {NameOf(file), FromStore(*failure)}), BoxIcon::Error);
         return false;
     }

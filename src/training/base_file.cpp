@@ -114,6 +114,18 @@ std::vector<DecodedBaseEntry> ReadAllBaseEntries(std::string_view data) {
     }
 }
 
+std::string SerializeBase(std::span<const BaseEntryCells> entries) {
+    std::string bytes;
+    for (const BaseEntryCells& entry : entries) {
+        if (entry[0].empty() && entry[1].empty() && entry[2].empty()) continue;
+        for (const std::u16string& cell : entry) {
+            bytes += ToStore(cell);
+            bytes += "\r\n";
+        }
+    }
+    return bytes;
+}
+
 int64_t CountBaseLines(std::string_view data) {
     int64_t lineEnds = 0;
     for (size_t i = 0; i < data.size(); ++i) {

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -54,6 +55,13 @@ struct DecodedBaseEntry {
 // The same reading without the 300 slots of the lists, for tools that show or convert a whole base: every
 // entry before the first one whose three lines are all empty.
 std::vector<DecodedBaseEntry> ReadAllBaseEntries(std::string_view data);
+
+// The three texts of an entry as a base file holds them: word, transcription, translation.
+using BaseEntryCells = std::array<std::u16string, 3>;
+
+// The file the trainer reads: UTF-8 without BOM, three lines an entry, every line ending in CR LF.
+// Entries whose cells are all empty are left out: one would end the base there.
+std::string SerializeBase(std::span<const BaseEntryCells> entries);
 
 // Line count behind the entry count: a line ends at CR, LF or CRLF; a last line without a line end
 // counts; a line end at the very end adds no empty line; empty data has 0 lines. Unlike the reader it

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "platform/ini_file.h"
+#include "support/as_ordinary_user.h"
 #include "support/trainer_fixture.h"
 #include "u_plug_msg.h"
 
@@ -157,26 +158,6 @@ TEST(Startup, ClosingSendsStopOnceAndWritesNothing) {
     EXPECT_TRUE(f.shell.ended);
     EXPECT_EQ(f.ReadFile("settings.ini"), before);
 }
-
-// Root writes anywhere: the test drops that right so that a read-only folder is read-only for it too.
-class AsOrdinaryUser {
-public:
-    AsOrdinaryUser() : wasRoot_(::geteuid() == 0) {
-        if (wasRoot_) {
-            EXPECT_EQ(::seteuid(65534), 0);
-        }
-    }
-    ~AsOrdinaryUser() {
-        if (wasRoot_) {
-            EXPECT_EQ(::seteuid(0), 0);
-        }
-    }
-    AsOrdinaryUser(const AsOrdinaryUser&) = delete;
-    AsOrdinaryUser& operator=(const AsOrdinaryUser&) = delete;
-
-private:
-    bool wasRoot_;
-};
 
 TEST(Startup, AFirstStartInAFolderThatCannotBeWrittenComesUpAsAFirstStart) {
     TrainerFixture f;

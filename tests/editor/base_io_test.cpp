@@ -35,7 +35,7 @@ TEST(BaseRoundTrip, TrainerFilesComeBackByteForByte) {
     for (const std::string& bytes : files) {
         const LoadedBase loaded = ReadBaseData(bytes);
         ASSERT_EQ(loaded.problem, LoadProblem::None);
-        EXPECT_EQ(SerializeBase(loaded.entries), bytes);
+        EXPECT_EQ(SerializeBase(BaseCells(loaded.entries)), bytes);
     }
 }
 
@@ -106,7 +106,7 @@ TEST(BaseReading, RefusesWhatIsNoWordBase) {
 
 TEST(BaseWriting, WritesOnlyWhatTheTrainerReadsRight) {
     const std::vector<Entry> entries = {E("a", "", "b"), E("", "", ""), E("c", "[c]", ""), E("", "", "")};
-    EXPECT_EQ(SerializeBase(entries), "a\r\n\r\nb\r\nc\r\n[c]\r\n\r\n");
+    EXPECT_EQ(SerializeBase(BaseCells(entries)), "a\r\n\r\nb\r\nc\r\n[c]\r\n\r\n");
     const SaveCheck check = CheckBeforeSave(entries);
     EXPECT_EQ(check.emptyEntries, 2);
     EXPECT_EQ(check.entriesWritten, 2);

@@ -79,5 +79,52 @@ TEST(PassFollower, FinishingEndsThePassOnceWithItsFiguresAndResetStartsAnother) 
     EXPECT_EQ(f.ended[0].figures.correctWords, 0);
 }
 
+// A restart keeps what was typed when the answer field held text; the base is not read again, and no entry
+// state tells of the new pass before its first answer.
+TEST(PassFollower, ARestartWithTextTypedStartsAPassAfresh) {
+    FollowedTrainer f;
+    f.Answer(u"кит");
+    f.Main().iword.SetText(u"п");
+    f.Main().resetbtnClick();
+    EXPECT_EQ(f.starts, 2);
+    f.Answer(u"кот");
+    ASSERT_EQ(f.answered.size(), 2u);
+    EXPECT_EQ(f.answered[1].entryIndex, 1);
+    EXPECT_FALSE(f.answered[1].WrongAtLeastOnce());
+}
+
+// Going backward, the entry state after the answer to entry 2 names the last entry with its stored answer
+// (the position equals the count then): the follower tells the entry that was answered.
+TEST(PassFollower, TrainingFromTheEndTellsEachEntryAnswered) {
+    struct Case {
+        const char* name;
+        std::string overrides;
+        std::vector<std::u16string> answers;
+        std::vector<bool> wrong;  // entries 3, 2, 1
+    };
+    const Case cases[] = {
+        {"wrong answer to entry 2", "Training from the end=1\r\n", {u"лиса", u"пес", u"кот"}, {false, true, false}},
+        {"only entry 3 wrong", "Training from the end=1\r\n", {u"лис", u"пёс", u"кот"}, {true, false, false}},
+        {"entry 2 too long, then right, under Repeat input",
+         "Training from the end=1\r\nRepeat input=1\r\n",
+         {u"лиса", u"пёсик", u"пёс", u"кот"},
+         {false, true, false}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FollowedTrainer f(c.overrides);
+        for (const auto& answer : c.answers) f.Answer(answer);
+        ASSERT_EQ(f.answered.size(), 3u);
+        const std::u16string words[] = {u"fox", u"dog", u"cat"};
+        for (int n = 0; n < 3; ++n) {
+            EXPECT_EQ(f.answered[n].entryIndex, 3 - n);
+            EXPECT_EQ(f.answered[n].word, words[n]);
+            EXPECT_EQ(f.answered[n].WrongAtLeastOnce(), c.wrong[n]) << n;
+        }
+        EXPECT_EQ(f.answered[1].translation, u"пёс");
+        EXPECT_EQ(f.ended.size(), 1u);
+    }
+}
+
 }  // namespace
 }  // namespace qrv::kit

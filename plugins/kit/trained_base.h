@@ -1,0 +1,33 @@
+#pragma once
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "training/base_file.h"
+
+namespace qrv::kit {
+
+// A base as the trainer reads it, read afresh from its file: its entries numbered from 1, at most 300, up to the
+// first empty one.
+class TrainedBase {
+public:
+    // A file that cannot be read, or is no word base, has no entries.
+    explicit TrainedBase(const std::filesystem::path& file);
+
+    int Count() const { return count_; }
+    // Empty outside 1..Count().
+    const std::u16string& Word(int entry) const;
+    const std::u16string& Transcription(int entry) const;
+    const std::u16string& Translation(int entry) const;
+    // The number of the first entry with this word and translation, or 0.
+    int Find(std::u16string_view word, std::u16string_view translation) const;
+
+private:
+    bool Holds(int entry) const { return entry >= 1 && entry <= count_; }
+
+    std::unique_ptr<BaseLists> lists_ = std::make_unique<BaseLists>();
+    int count_ = 0;
+};
+
+}  // namespace qrv::kit
