@@ -5,7 +5,6 @@
 #include <system_error>
 
 #include "platform/program_files.h"
-#include "platform/text.h"
 
 namespace qrv::review {
 
@@ -33,11 +32,10 @@ std::filesystem::path DueBasePath(const std::filesystem::path& base) {
 }
 
 std::string DueBaseBytes(const std::vector<DecodedBaseEntry>& entries) {
-    std::string bytes;
-    for (const DecodedBaseEntry& entry : entries)
-        for (const std::u16string* cell : {&entry.word, &entry.transcription, &entry.translation})
-            bytes += ToStore(*cell) + "\r\n";
-    return bytes;
+    std::vector<BaseEntryCells> cells;
+    cells.reserve(entries.size());
+    for (const DecodedBaseEntry& entry : entries) cells.push_back({entry.word, entry.transcription, entry.translation});
+    return SerializeBase(cells);
 }
 
 std::optional<std::vector<DecodedBaseEntry>> ReadBaseEntriesOf(const std::filesystem::path& base) {

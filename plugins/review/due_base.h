@@ -11,7 +11,7 @@ namespace qrv::review {
 // "<base name without .qrv> - due.qrv" in the base's folder.
 std::filesystem::path DueBasePath(const std::filesystem::path& base);
 
-// The entries as the editor writes a base: three lines an entry, each ending in CR LF, UTF-8.
+// The entries as the editor writes a base (the trainer's own base writer).
 std::string DueBaseBytes(const std::vector<DecodedBaseEntry>& entries);
 
 // The entries of a base read by the trainer's own rules; nothing when it cannot be read as a base.
