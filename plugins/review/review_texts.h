@@ -3,7 +3,7 @@
 
 namespace qrv::review::texts {
 
-inline constexpr kit::Text kName{u"Spaced review", u"Интервальное повторение"};
+inline constexpr kit::Text kName{u"Spaced review", u"Повторение слов"};
 inline constexpr kit::Text kAuthor{u"Quorvel", u"Quorvel"};
 inline constexpr kit::Text kDescription{
     u"Brings back each word just before you would forget it: records every checked answer, schedules each "
