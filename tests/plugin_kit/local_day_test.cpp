@@ -1,34 +1,13 @@
 #include "kit/local_day.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
-#include <time.h>
 
-#include <optional>
 #include <string>
+
+#include "support/scoped_environment.h"
 
 namespace qrv::kit {
 namespace {
-
-// Sets TZ for one test, and puts the old value back.
-class TimeZone {
-public:
-    explicit TimeZone(const char* zone) {
-        if (const char* old = getenv("TZ")) old_ = old;
-        setenv("TZ", zone, 1);
-        tzset();
-    }
-    ~TimeZone() {
-        if (old_)
-            setenv("TZ", old_->c_str(), 1);
-        else
-            unsetenv("TZ");
-        tzset();
-    }
-
-private:
-    std::optional<std::string> old_;
-};
 
 Seconds At(const char* text) {
     return *ParseUtcTime(text);
@@ -55,14 +34,14 @@ TEST(LocalDay, DaysStartAtLocalMidnight) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.zone) + " " + c.now);
-        const TimeZone zone(c.zone);
+        const test::ScopedEnvironment zone("TZ", c.zone);
         EXPECT_EQ(FormatUtcTime(StartOfLocalDay(At(c.now), c.days_from_today)), c.start);
     }
 }
 
 TEST(LocalDay, WhereMidnightIsSkippedTheDayStartsAtItsFirstHour) {
     // Clocks went from 23:59:59 straight to 01:00 at the start of summer time in Brazil.
-    const TimeZone zone("BRT3BRST,M10.3.0/0,M2.3.0/0");
+    const test::ScopedEnvironment zone("TZ", "BRT3BRST,M10.3.0/0,M2.3.0/0");
     EXPECT_EQ(FormatUtcTime(StartOfLocalDay(At("2018-10-20T12:00:00Z"), 1)), "2018-10-21T03:00:00Z");
 }
 

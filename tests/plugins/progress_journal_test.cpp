@@ -1,6 +1,4 @@
 #include <gtest/gtest.h>
-#include <stdlib.h>
-#include <time.h>
 
 #include <fstream>
 
@@ -8,29 +6,10 @@
 #include "progress/journal_file.h"
 #include "progress/pass_record.h"
 #include "support/program_folder.h"
+#include "support/scoped_environment.h"
 
 namespace qrv::progress {
 namespace {
-
-// Sets TZ for one test, and puts the old value back.
-class TimeZone {
-public:
-    explicit TimeZone(const char* zone) {
-        if (const char* old = getenv("TZ")) old_ = old;
-        setenv("TZ", zone, 1);
-        tzset();
-    }
-    ~TimeZone() {
-        if (old_)
-            setenv("TZ", old_->c_str(), 1);
-        else
-            unsetenv("TZ");
-        tzset();
-    }
-
-private:
-    std::optional<std::string> old_;
-};
 
 constexpr const char* kPassLine = "2026-12-17T12:30:00+03:00\t/b/pets.qrv\t2\t1\t1\t5\t1\t3\tdone";
 
@@ -195,7 +174,7 @@ TEST(ProgressPassRecord, APassWithoutAnAnswerIsNotRecorded) {
 
 // A pass on each side of every bound of the 8 weeks, in Moscow (3 hours ahead of UTC, no summer time).
 TEST(ProgressDailyFigures, PassesAddUpOnTheLocalDayTheyEndedOn) {
-    const TimeZone zone("Europe/Moscow");
+    const test::ScopedEnvironment zone("TZ", "Europe/Moscow");
     const Journal journal = ParseJournal(
         "2026-10-22T23:59:59+03:00\t/b/fox.qrv\t9\t9\t0\t30\t0\t60\tdone\n"      // before the first day
         "2026-10-23T00:00:00+03:00\t/b/fox.qrv\t9\t6\t2\t30\t5\t60\tdone\n"      // the first day

@@ -1,35 +1,13 @@
 #include <gtest/gtest.h>
-#include <stdlib.h>
 #include <sys/stat.h>
-#include <time.h>
 
 #include "i18n/text_ids.h"
 #include "progress/journal_file.h"
+#include "support/scoped_environment.h"
 #include "support/trainer_fixture.h"
 
 namespace qrv::test {
 namespace {
-
-// Sets an environment variable for one test and puts the old value back; TZ is taken in at once.
-class ScopedEnvironment {
-public:
-    ScopedEnvironment(const char* name, const char* value) : name_(name) {
-        if (const char* old = getenv(name)) old_ = old;
-        setenv(name, value, 1);
-        tzset();
-    }
-    ~ScopedEnvironment() {
-        if (old_)
-            setenv(name_, old_->c_str(), 1);
-        else
-            unsetenv(name_);
-        tzset();
-    }
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
 
 constexpr const char* kHeader =
     "finished\tbase\tentries\tcorrect_words\tincorrect_words\tcorrect_letters\tincorrect_letters\tseconds\tended\n";

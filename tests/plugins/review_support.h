@@ -1,5 +1,5 @@
 #pragma once
-// Shared by the spaced review's tests: the environment a test sets, and its database read back.
+// Shared by the spaced review's tests: its database read back.
 #include <stdlib.h>
 #include <time.h>
 
@@ -10,35 +10,9 @@
 #include <vector>
 
 #include "review/sqlite_database.h"
+#include "support/scoped_environment.h"
 
 namespace qrv::test {
-
-// Sets an environment variable (QRV_CLOCK, TZ) for one test and puts the old value back.
-class ScopedEnvironment {
-public:
-    ScopedEnvironment(const char* name, const std::string& value) : name_(name) {
-        if (const char* old = getenv(name)) old_ = old;
-        Set(value);
-    }
-    ~ScopedEnvironment() {
-        if (old_)
-            setenv(name_, old_->c_str(), 1);
-        else
-            unsetenv(name_);
-        tzset();
-    }
-    ScopedEnvironment(const ScopedEnvironment&) = delete;
-    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
-
-    void Set(const std::string& value) {
-        setenv(name_, value.c_str(), 1);
-        tzset();
-    }
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
 
 inline const review::SqliteApi& Sqlite() {
     std::string reason;

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
-#include <time.h>
 
 #include <fstream>
 
@@ -18,32 +17,12 @@
 #include "app/application.h"
 #include "support/fake_shell.h"
 #include "support/program_folder.h"
+#include "support/scoped_environment.h"
 
 namespace qrv {
 namespace {
 
 const QRgb kBars = qRgb(0x1e, 0x6f, 0xbf), kAccuracyLine = qRgb(0x2e, 0x7d, 0x32);
-
-// Sets an environment variable while it lives; TZ is taken in at once.
-class ScopedEnvironment {
-public:
-    ScopedEnvironment(const char* name, const char* value) : name_(name) {
-        if (const char* old = getenv(name)) old_ = old;
-        setenv(name, value, 1);
-        tzset();
-    }
-    ~ScopedEnvironment() {
-        if (old_)
-            setenv(name_, old_->c_str(), 1);
-        else
-            unsetenv(name_);
-        tzset();
-    }
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
 
 // Four weeks of a learner who trains most days, one to three passes a day, and gets better: what the
 // README shows. Days count back from 17 December 2026 in Moscow.
@@ -130,8 +109,8 @@ protected:
     }
     size_t PassCount() const { return static_cast<size_t>(std::count(journal.begin(), journal.end(), '\n')) - 1; }
 
-    ScopedEnvironment zone{"TZ", "Europe/Moscow"};
-    ScopedEnvironment now{"QRV_CLOCK", "2026-12-17T18:30:00Z"};
+    test::ScopedEnvironment zone{"TZ", "Europe/Moscow"};
+    test::ScopedEnvironment now{"QRV_CLOCK", "2026-12-17T18:30:00Z"};
     test::ProgramFolder folder;
     test::FakeShell shell;
     ManualClock clock;
