@@ -14,13 +14,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kBuilt(QRV_PROGRAM_DIR);
-
 // The trainer with the built mistakes.so in its plug-ins folder and the sample base "English - Food.qrv".
 struct DrillTrainer : TrainerFixture {
     DrillTrainer() {
-        fs::create_directories(Folder() / "Plugins");
-        fs::copy_file(kBuilt / "Plugins" / "mistakes.so", Folder() / "Plugins" / "mistakes.so");
+        AddBuiltPlugin(Folder(), "mistakes");
         fs::copy_file(fs::path(QRV_SOURCE_DIR) / "bases" / "English - Food.qrv", food);
     }
     void StartWithDrill(const std::string& overrides = "") {
@@ -217,7 +214,7 @@ TEST(MistakesDrill, ABaseFolderThatCannotBeWrittenIsToldAndNothingElseBreaks) {
 
 TEST(MistakesDrill, SpeaksRussianWithARussianPack) {
     DrillTrainer f;
-    fs::copy_file(kBuilt / "Langs" / "Russian.dll", f.Folder() / "Langs" / "Russian.dll");
+    AddBuiltPack(f.Folder(), "Russian");
     const fs::path pets = f.Pets();
     f.StartWithDrill("Language=Russian\r\n");
     Tf_main& main = f.Main();

@@ -15,9 +15,7 @@ constexpr const char* kHeader =
 // The trainer with the built progress.so switched on, in Moscow (3 hours ahead of UTC all year).
 struct ProgressTrainer : TrainerFixture {
     ProgressTrainer() {
-        std::filesystem::create_directories(Folder() / "Plugins");
-        std::filesystem::copy_file(std::filesystem::path(QRV_PROGRAM_DIR) / "Plugins" / "progress.so",
-                                   Folder() / "Plugins" / "progress.so");
+        AddBuiltPlugin(Folder(), "progress");
         pets = WriteBase("pets.qrv", {{"cat", "[kæt]", "кот"}, {"dog", "[dɒɡ]", "пёс"}, {"fox", "[fɒks]", "лиса"}});
     }
     void StartWithProgress(const std::string& overrides = "") {

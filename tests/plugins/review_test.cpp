@@ -16,8 +16,7 @@ constexpr const char* kBerlin = "CET-1CEST,M3.5.0,M10.5.0/3";
 // The trainer with the built review.so in its plug-ins folder, on a clock and in a time zone of the test.
 struct ReviewTrainer : TrainerFixture {
     ReviewTrainer() : zone("TZ", kBerlin), now("QRV_CLOCK", "2026-01-05T08:00:00Z") {
-        fs::create_directories(Folder() / "Plugins");
-        fs::copy_file(fs::path(QRV_PROGRAM_DIR) / "Plugins" / "review.so", Folder() / "Plugins" / "review.so");
+        AddBuiltPlugin(Folder(), "review");
         verbs = WriteBase("verbs.qrv", {{"go", "[ɡəʊ]", "идти"},
                                         {"see", "[siː]", "видеть"},
                                         {"take", "[teɪk]", "брать"},

@@ -13,9 +13,7 @@ using Said = std::vector<std::string>;
 // The trainer with the built speech.so in its plug-ins folder and a stand-in espeak-ng first on PATH.
 struct SpeechTrainer : TrainerFixture {
     SpeechTrainer() {
-        std::filesystem::create_directories(Folder() / "Plugins");
-        std::filesystem::copy_file(std::filesystem::path(QRV_PROGRAM_DIR) / "Plugins" / "speech.so",
-                                   Folder() / "Plugins" / "speech.so");
+        AddBuiltPlugin(Folder(), "speech");
     }
     ~SpeechTrainer() { Stop(); }  // releases the plug-in while the stand-in is still on PATH
 

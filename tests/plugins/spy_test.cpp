@@ -9,9 +9,7 @@ namespace {
 // The trainer with the built spy.so in its plug-ins folder.
 struct SpyTrainer : TrainerFixture {
     SpyTrainer() {
-        std::filesystem::create_directories(Folder() / "Plugins");
-        std::filesystem::copy_file(std::filesystem::path(QRV_PROGRAM_DIR) / "Plugins" / "spy.so",
-                                   Folder() / "Plugins" / "spy.so");
+        AddBuiltPlugin(Folder(), "spy");
     }
     void StartWithSpy(bool on) {
         WriteSettings(QuietSettings() + "[Plugins]\r\nspy.so=" + (on ? "1" : "0") + "\r\n");

@@ -20,6 +20,19 @@ std::filesystem::path EnglishPack() {
     return std::filesystem::path(QRV_PROGRAM_DIR) / "Langs" / "English.dll";
 }
 
+void AddBuiltPack(const std::filesystem::path& folder, const std::string& language) {
+    const std::string file = language + ".dll";
+    if (std::filesystem::exists(folder / "Langs" / file)) return;
+    std::filesystem::create_directories(folder / "Langs");
+    std::filesystem::copy_file(std::filesystem::path(QRV_PROGRAM_DIR) / "Langs" / file, folder / "Langs" / file);
+}
+
+void AddBuiltPlugin(const std::filesystem::path& folder, const std::string& name) {
+    const std::string file = name + ".so";
+    std::filesystem::create_directories(folder / "Plugins");
+    std::filesystem::copy_file(std::filesystem::path(QRV_PROGRAM_DIR) / "Plugins" / file, folder / "Plugins" / file);
+}
+
 ProgramFolder::ProgramFolder() : path(MakeTempFolder()) {
     std::filesystem::create_directories(path / "Langs");
     std::filesystem::create_directories(path / "Bases");

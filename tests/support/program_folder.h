@@ -22,4 +22,9 @@ public:
 // The English pack of the build's program folder.
 std::filesystem::path EnglishPack();
 
+// Copies the built pack of that language into folder/Langs, unless the folder has it already.
+void AddBuiltPack(const std::filesystem::path& folder, const std::string& language);
+// Copies the built bundled plug-in <name>.so into folder/Plugins.
+void AddBuiltPlugin(const std::filesystem::path& folder, const std::string& name);
+
 }  // namespace qrv::test

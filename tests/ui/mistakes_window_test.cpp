@@ -34,11 +34,8 @@ class MistakesWindowTest : public ::testing::TestWithParam<const char*> {
 protected:
     void SetUp() override {
         const std::string language = GetParam();
-        const fs::path built(QRV_PROGRAM_DIR);
-        if (language != "English")
-            fs::copy_file(built / "Langs" / (language + ".dll"), folder.path / "Langs" / (language + ".dll"));
-        fs::create_directories(folder.path / "Plugins");
-        fs::copy_file(built / "Plugins" / "mistakes.so", folder.path / "Plugins" / "mistakes.so");
+        test::AddBuiltPack(folder.path, language);
+        test::AddBuiltPlugin(folder.path, "mistakes");
         std::ofstream(folder.path / "settings.ini")
             << test::QuietSettings("Language=" + language + "\r\n") << "[Plugins]\r\nmistakes.so=1\r\n";
         pets = folder.WriteBase("pets.qrv",

@@ -74,12 +74,8 @@ class ProgressWindowTest : public ::testing::TestWithParam<const char*> {
 protected:
     void SetUp() override {
         const std::string language = GetParam();
-        const std::filesystem::path built(QRV_PROGRAM_DIR);
-        if (language != "English")
-            std::filesystem::copy_file(built / "Langs" / (language + ".dll"),
-                                       folder.path / "Langs" / (language + ".dll"));
-        std::filesystem::create_directories(folder.path / "Plugins");
-        std::filesystem::copy_file(built / "Plugins" / "progress.so", folder.path / "Plugins" / "progress.so");
+        test::AddBuiltPack(folder.path, language);
+        test::AddBuiltPlugin(folder.path, "progress");
         std::ofstream(folder.path / "settings.ini") << "[QRV Configuration]\nLanguage=" << language
                                                     << "\nRemembering opened base=0\n[Plugins]\nprogress.so=1\n";
         journal = PlausibleJournal(folder.path / "Bases");

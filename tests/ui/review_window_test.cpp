@@ -32,10 +32,8 @@ protected:
     void SetUp() override {
         const std::string language = GetParam();
         const fs::path built(QRV_PROGRAM_DIR);
-        if (language != "English")
-            fs::copy_file(built / "Langs" / (language + ".dll"), folder.path / "Langs" / (language + ".dll"));
-        fs::create_directories(folder.path / "Plugins");
-        fs::copy_file(built / "Plugins" / "review.so", folder.path / "Plugins" / "review.so");
+        test::AddBuiltPack(folder.path, language);
+        test::AddBuiltPlugin(folder.path, "review");
         for (const char* name : {"English - Food.qrv", "English - Travel.qrv", "Russian - Family.qrv"})
             fs::copy_file(built / "Bases" / name, folder.path / "Bases" / name);
         std::ofstream(folder.path / "settings.ini")

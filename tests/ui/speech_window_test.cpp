@@ -14,6 +14,7 @@
 #include <QSpinBox>
 #include <QTest>
 
+#include "support/program_folder.h"
 #include "support/program_stand_in.h"
 #include "support/trainer_fixture.h"
 
@@ -26,12 +27,8 @@ class SpeechWindowTest : public ::testing::TestWithParam<const char*> {
 protected:
     void SetUp() override {
         const std::string language = GetParam();
-        const std::filesystem::path built(QRV_PROGRAM_DIR);
-        if (language != "English")
-            std::filesystem::copy_file(built / "Langs" / (language + ".dll"),
-                                       f.Folder() / "Langs" / (language + ".dll"));
-        std::filesystem::create_directories(f.Folder() / "Plugins");
-        std::filesystem::copy_file(built / "Plugins" / "speech.so", f.Folder() / "Plugins" / "speech.so");
+        test::AddBuiltPack(f.Folder(), language);
+        test::AddBuiltPlugin(f.Folder(), "speech");
         f.WriteSettings(
             "[QRV Configuration]\nLanguage=" + language +
             "\nRemembering opened base=0\nTraining from the end=0\nRepeat input=0\n[Plugins]\nspeech.so=1\n");

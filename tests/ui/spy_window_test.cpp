@@ -26,12 +26,8 @@ class SpyWindowTest : public ::testing::TestWithParam<const char*> {
 protected:
     void SetUp() override {
         const std::string language = GetParam();
-        const std::filesystem::path built(QRV_PROGRAM_DIR);
-        if (language != "English")
-            std::filesystem::copy_file(built / "Langs" / (language + ".dll"),
-                                       folder.path / "Langs" / (language + ".dll"));
-        std::filesystem::create_directories(folder.path / "Plugins");
-        std::filesystem::copy_file(built / "Plugins" / "spy.so", folder.path / "Plugins" / "spy.so");
+        test::AddBuiltPack(folder.path, language);
+        test::AddBuiltPlugin(folder.path, "spy");
         std::ofstream(folder.path / "settings.ini")
             << "[QRV Configuration]\nLanguage=" << language << "\nRemembering opened base=0\n[Plugins]\nspy.so=1\n";
         app = std::make_unique<Application>(ProgramEnvironment{folder.path, shell, clock});
