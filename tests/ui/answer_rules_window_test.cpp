@@ -9,6 +9,7 @@
 #include <QTabWidget>
 #include <QTest>
 
+#include "named_widgets.h"
 #include "platform/text.h"
 #include "support/fake_shell.h"
 #include "support/program_folder.h"
@@ -33,14 +34,9 @@ protected:
     }
     template <class W>
     W* Find(const char* name) const {
-        W* widget = window->Widget()->findChild<W*>(QString::fromLatin1(name));
-        EXPECT_NE(widget, nullptr) << name;
-        return widget;
+        return test::FindNamed<W>(window->Widget(), name);
     }
-    void SelectPage(int index) {
-        QTabBar* bar = Find<QTabWidget>("pc")->tabBar();
-        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
-    }
+    void SelectPage(int index) { test::ClickPageTab(window->Widget(), index); }
     void Click(const char* name) {
         QWidget* widget = Find<QWidget>(name);
         QTest::mouseClick(widget, Qt::LeftButton, {}, QPoint(5, widget->height() / 2));

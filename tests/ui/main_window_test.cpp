@@ -17,6 +17,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include "named_widgets.h"
 #include "platform/text.h"
 #include "support/fake_shell.h"
 #include "support/program_folder.h"
@@ -49,9 +50,7 @@ protected:
 
     template <class W>
     W* Find(const char* name) const {
-        W* widget = window->Widget()->findChild<W*>(QString::fromLatin1(name));
-        EXPECT_NE(widget, nullptr) << name;
-        return widget;
+        return test::FindNamed<W>(window->Widget(), name);
     }
     QString Text(const char* labelName) const { return Find<QLabel>(labelName)->text(); }
 
@@ -60,10 +59,7 @@ protected:
         QTest::mouseClick(Find<QPushButton>("basech"), Qt::LeftButton);
     }
     void Answer(const char* text) { QTest::keyClicks(Find<QLineEdit>("iword"), QString::fromUtf8(text)); }
-    void SelectPage(int index) {
-        QTabBar* bar = Find<QTabWidget>("pc")->tabBar();
-        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
-    }
+    void SelectPage(int index) { test::ClickPageTab(window->Widget(), index); }
     QColor TextColour(const char* name) const {
         return Find<QWidget>(name)->palette().color(QPalette::Active, QPalette::WindowText);
     }

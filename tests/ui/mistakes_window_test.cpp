@@ -12,6 +12,7 @@
 #include <QTest>
 
 #include "app/application.h"
+#include "named_widgets.h"
 #include "platform/text.h"
 #include "support/fake_shell.h"
 #include "support/program_folder.h"
@@ -61,9 +62,7 @@ protected:
     }
     template <class W>
     W* Find(const char* name) const {
-        W* widget = window->Widget()->findChild<W*>(QString::fromLatin1(name));
-        EXPECT_NE(widget, nullptr) << name;
-        return widget;
+        return test::FindNamed<W>(window->Widget(), name);
     }
     void OpenPets() {
         shell.dialogAnswers.push_back(pets.u16string());

@@ -8,6 +8,7 @@
 #include <QTabWidget>
 #include <QTest>
 
+#include "named_widgets.h"
 #include "scripted_libraries.h"
 #include "support/fake_shell.h"
 #include "support/program_folder.h"
@@ -32,15 +33,10 @@ protected:
     }
     template <class W>
     W* Find(const char* name) const {
-        W* widget = window->Widget()->findChild<W*>(QString::fromLatin1(name));
-        EXPECT_NE(widget, nullptr) << name;
-        return widget;
+        return test::FindNamed<W>(window->Widget(), name);
     }
     void TakeThePageAndClickARow(const std::function<void()>& take);
-    void SelectPage(int index) {
-        QTabBar* bar = Find<QTabWidget>("pc")->tabBar();
-        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
-    }
+    void SelectPage(int index) { test::ClickPageTab(window->Widget(), index); }
 
     test::ProgramFolder folder;
     test::ScriptedLibraries libs{folder.path};

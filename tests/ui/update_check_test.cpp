@@ -9,6 +9,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "named_widgets.h"
 #include "platform/text.h"
 #include "support/http_test_server.h"
 #include "support/program_folder.h"
@@ -43,9 +44,7 @@ protected:
 
     template <class W>
     W* Find(const char* name) const {
-        W* widget = window->Widget()->findChild<W*>(QString::fromLatin1(name));
-        EXPECT_NE(widget, nullptr) << name;
-        return widget;
+        return test::FindNamed<W>(window->Widget(), name);
     }
     QString UpdateMessage() const { return Find<QWidget>("statbar")->findChild<QLabel*>("statbar_panel1")->text(); }
 
