@@ -4,6 +4,14 @@
 
 namespace qrv::kit {
 
+Description DescribeIn(std::u16string_view language, const Text& name, const Text& author, const Text& description) {
+    Description described;
+    described.name = Pick(name, language);
+    described.author = Pick(author, language);
+    described.description = Pick(description, language);
+    return described;
+}
+
 namespace {
 
 // Runs a handler for the host: nothing may travel back into its C frames.

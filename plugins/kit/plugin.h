@@ -4,6 +4,7 @@
 #include <string>
 
 #include "kit/host.h"
+#include "kit/texts.h"
 #include "u_plug_info.h"
 
 namespace qrv::kit {
@@ -13,6 +14,9 @@ struct Description {
     std::u16string name, author, description;
     int32_t versionMajor = 1, versionMinor = 0;
 };
+
+// A description whose texts are in the program's language (its name, as GetLanguage gives it).
+Description DescribeIn(std::u16string_view language, const Text& name, const Text& author, const Text& description);
 
 // The C side of a plug-in written in C++: one IQRVPlugin whose slots forward to the virtual handlers
 // below. No exception leaves a slot (the host calls it from C); one that reaches a slot is swallowed

@@ -25,11 +25,7 @@ MistakesPlugin::MistakesPlugin(IQRVCore* core)
 MistakesPlugin::~MistakesPlugin() = default;
 
 kit::Description MistakesPlugin::Describe() const {
-    kit::Description description;
-    description.name = kit::Pick(texts::kName, language_);
-    description.author = kit::Pick(texts::kAuthor, language_);
-    description.description = kit::Pick(texts::kDescription, language_);
-    return description;
+    return kit::DescribeIn(language_, texts::kName, texts::kAuthor, texts::kDescription);
 }
 
 void MistakesPlugin::OnMessage(int32_t code) {

@@ -23,11 +23,7 @@ ProgressPlugin::ProgressPlugin(IQRVCore* core) : Plugin(core, {}), language_(Get
 ProgressPlugin::~ProgressPlugin() = default;
 
 kit::Description ProgressPlugin::Describe() const {
-    kit::Description description;
-    description.name = kit::Pick(texts::kName, language_);
-    description.author = kit::Pick(texts::kAuthor, language_);
-    description.description = kit::Pick(texts::kDescription, language_);
-    return description;
+    return kit::DescribeIn(language_, texts::kName, texts::kAuthor, texts::kDescription);
 }
 
 void ProgressPlugin::OnMessage(int32_t code) {

@@ -15,11 +15,7 @@ ReviewPlugin::ReviewPlugin(IQRVCore* core) : Plugin(core, {}), language_(GetHost
 ReviewPlugin::~ReviewPlugin() = default;
 
 kit::Description ReviewPlugin::Describe() const {
-    kit::Description description;
-    description.name = kit::Pick(texts::kName, language_);
-    description.author = kit::Pick(texts::kAuthor, language_);
-    description.description = kit::Pick(texts::kDescription, language_);
-    return description;
+    return kit::DescribeIn(language_, texts::kName, texts::kAuthor, texts::kDescription);
 }
 
 void ReviewPlugin::OnMessage(int32_t code) {

@@ -20,11 +20,7 @@ SpeechPlugin::SpeechPlugin(IQRVCore* core) : Plugin(core, {}), language_(GetHost
 SpeechPlugin::~SpeechPlugin() = default;
 
 kit::Description SpeechPlugin::Describe() const {
-    kit::Description description;
-    description.name = kit::Pick(texts::kName, language_);
-    description.author = kit::Pick(texts::kAuthor, language_);
-    description.description = kit::Pick(texts::kDescription, language_);
-    return description;
+    return kit::DescribeIn(language_, texts::kName, texts::kAuthor, texts::kDescription);
 }
 
 void SpeechPlugin::OnMessage(int32_t code) {

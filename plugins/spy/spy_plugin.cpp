@@ -29,11 +29,7 @@ SpyPlugin::SpyPlugin(IQRVCore* core) : Plugin(core, {}), language_(GetHost().Lan
 SpyPlugin::~SpyPlugin() = default;
 
 kit::Description SpyPlugin::Describe() const {
-    kit::Description description;
-    description.name = kit::Pick(texts::kName, language_);
-    description.author = kit::Pick(texts::kAuthor, language_);
-    description.description = kit::Pick(texts::kDescription, language_);
-    return description;
+    return kit::DescribeIn(language_, texts::kName, texts::kAuthor, texts::kDescription);
 }
 
 // The slots whose arguments the handlers below log are left to them.

@@ -17,6 +17,7 @@
 #include "support/fake_shell.h"
 #include "support/program_folder.h"
 #include "support/trainer_fixture.h"
+#include "text_fits.h"
 #include "u_plug_msg.h"
 #include "ui/main_window.h"
 
@@ -118,16 +119,7 @@ TEST_P(MistakesWindowTest, TheOptionsWindowIsReusedStoresEachChoiceAtOnceAndEver
     EXPECT_FALSE(options->findChild<QLabel*>(QStringLiteral("mistakes_problem"))->isVisible());
     EXPECT_EQ(OpenOptions(), options);
 
-    QApplication::processEvents();
-    for (auto* check : options->findChildren<QCheckBox*>())
-        EXPECT_GE(check->width(), check->sizeHint().width()) << check->text().toStdString();
-    for (auto* button : options->findChildren<QPushButton*>())
-        EXPECT_GE(button->width(), button->sizeHint().width()) << button->text().toStdString();
-    for (auto* label : options->findChildren<QLabel*>()) {
-        if (!label->isVisible()) continue;
-        EXPECT_FALSE(label->text().isEmpty()) << label->objectName().toStdString();
-        EXPECT_GE(label->height(), label->heightForWidth(label->width())) << label->text().toStdString();
-    }
+    test::ExpectEveryTextFits(options);
     options->findChild<QPushButton*>(QStringLiteral("mistakes_close"))->click();
     EXPECT_FALSE(options->isVisible());
 }

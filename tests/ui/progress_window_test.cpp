@@ -18,6 +18,7 @@
 #include "support/fake_shell.h"
 #include "support/program_folder.h"
 #include "support/scoped_environment.h"
+#include "text_fits.h"
 
 namespace qrv {
 namespace {
@@ -200,18 +201,7 @@ TEST_P(ProgressWindowTest, EveryTextFits) {
     Start();
     QDialog* window = Open();
     ASSERT_NE(window, nullptr);
-    QApplication::processEvents();
-    for (auto* button : window->findChildren<QPushButton*>())
-        EXPECT_GE(button->width(), button->sizeHint().width()) << button->text().toStdString();
-    for (auto* combo : window->findChildren<QComboBox*>()) EXPECT_GE(combo->width(), combo->sizeHint().width());
-    for (auto* box : window->findChildren<QGroupBox*>())
-        EXPECT_LT(QFontMetrics(box->font()).horizontalAdvance(box->title()), box->width() - 16)
-            << box->title().toStdString();
-    for (auto* label : window->findChildren<QLabel*>()) {
-        if (!label->isVisible()) continue;
-        EXPECT_GE(label->width(), label->wordWrap() ? 0 : label->sizeHint().width()) << label->text().toStdString();
-        EXPECT_GE(label->height(), label->heightForWidth(label->width())) << label->text().toStdString();
-    }
+    test::ExpectEveryTextFits(window);
     QHeaderView* header = Passes(window)->horizontalHeader();
     for (int column = 0; column < header->count(); ++column)
         EXPECT_GE(header->sectionSize(column), header->sectionSizeHint(column)) << column;

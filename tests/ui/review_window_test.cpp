@@ -18,6 +18,7 @@
 #include "review/review_store.h"
 #include "support/fake_shell.h"
 #include "support/program_folder.h"
+#include "text_fits.h"
 
 namespace qrv {
 namespace {
@@ -139,13 +140,7 @@ TEST_P(ReviewWindowTest, ABaseThatIsGoneIsMarkedAndCountsWhatItsHistoryKnows) {
 TEST_P(ReviewWindowTest, EveryTextFits) {
     QDialog* window = Open();
     ASSERT_NE(window, nullptr);
-    QApplication::processEvents();
-    for (auto* button : window->findChildren<QPushButton*>())
-        EXPECT_GE(button->width(), button->sizeHint().width()) << button->text().toStdString();
-    for (auto* label : window->findChildren<QLabel*>()) {
-        if (!label->isVisible()) continue;
-        EXPECT_GE(label->height(), label->heightForWidth(label->width())) << label->text().toStdString();
-    }
+    test::ExpectEveryTextFits(window);
     auto* bases = window->findChild<QTableWidget*>(QStringLiteral("review_bases"));
     QHeaderView* header = bases->horizontalHeader();
     QFont bold = header->font();

@@ -17,6 +17,7 @@
 #include "support/program_folder.h"
 #include "support/program_stand_in.h"
 #include "support/trainer_fixture.h"
+#include "text_fits.h"
 
 namespace qrv {
 namespace {
@@ -122,19 +123,7 @@ TEST_P(SpeechWindowTest, WithoutEspeakNgTheWindowSaysHowToGetIt) {
 TEST_P(SpeechWindowTest, EveryTextFits) {
     QDialog* window = Open();
     ASSERT_NE(window, nullptr);
-    QApplication::processEvents();
-    for (auto* button : window->findChildren<QPushButton*>())
-        EXPECT_GE(button->width(), button->sizeHint().width()) << button->text().toStdString();
-    for (auto* box : window->findChildren<QGroupBox*>())
-        EXPECT_LT(QFontMetrics(box->font()).horizontalAdvance(box->title()), box->width() - 16)
-            << box->title().toStdString();
-    for (auto* label : window->findChildren<QLabel*>()) {
-        if (!label->isVisible()) continue;
-        const int needed = label->wordWrap() ? label->heightForWidth(label->width()) : label->sizeHint().height();
-        EXPECT_GE(label->height(), needed) << label->text().toStdString();
-        const int wide = label->wordWrap() ? 0 : label->sizeHint().width();
-        EXPECT_GE(label->width(), wide) << label->text().toStdString();
-    }
+    test::ExpectEveryTextFits(window);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, SpeechWindowTest, ::testing::Values("English", "Russian"));

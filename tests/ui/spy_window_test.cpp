@@ -16,6 +16,7 @@
 #include "platform/text.h"
 #include "support/fake_shell.h"
 #include "support/program_folder.h"
+#include "text_fits.h"
 #include "u_plug_msg.h"
 
 namespace qrv {
@@ -91,18 +92,7 @@ TEST_P(SpyWindowTest, ATickedServiceIsStoredAtOnce) {
 TEST_P(SpyWindowTest, EveryTextFits) {
     QDialog* window = Open();
     ASSERT_NE(window, nullptr);
-    QApplication::processEvents();
-    for (auto* check : window->findChildren<QCheckBox*>())
-        EXPECT_GE(check->width(), check->sizeHint().width()) << check->text().toStdString();
-    for (auto* button : window->findChildren<QPushButton*>())
-        EXPECT_GE(button->width(), button->sizeHint().width()) << button->text().toStdString();
-    for (auto* box : window->findChildren<QGroupBox*>())
-        EXPECT_LT(QFontMetrics(box->font()).horizontalAdvance(box->title()), box->width() - 16)
-            << box->title().toStdString();
-    for (auto* label : window->findChildren<QLabel*>()) {
-        if (!label->isVisible()) continue;
-        EXPECT_GE(label->height(), label->heightForWidth(label->width())) << label->text().toStdString();
-    }
+    test::ExpectEveryTextFits(window);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, SpyWindowTest, ::testing::Values("English", "Russian"));
