@@ -2,24 +2,14 @@
 
 #include <system_error>
 
+#include "kit/companion_base.h"
 #include "platform/atomic_file.h"
 
 namespace qrv::mistakes {
 
 namespace {
 
-constexpr std::string_view kBaseExtension = ".qrv";
 constexpr std::string_view kMistakesSuffix = " - mistakes";
-
-bool EndsWithIgnoringAsciiCase(std::string_view text, std::string_view end) {
-    if (text.size() < end.size()) return false;
-    const std::string_view tail = text.substr(text.size() - end.size());
-    for (size_t i = 0; i < end.size(); ++i) {
-        const auto lower = [](char ch) { return ch >= 'A' && ch <= 'Z' ? static_cast<char>(ch + 32) : ch; };
-        if (lower(tail[i]) != lower(end[i])) return false;
-    }
-    return true;
-}
 
 // By number while the base still holds the entry the trainer named there; else the first entry with its word
 // and translation (the base was edited since: entries moved); else, the entry being gone, the texts the trainer
@@ -48,10 +38,7 @@ Kept RemoveMistakesFile(const std::filesystem::path& file) {
 }  // namespace
 
 std::filesystem::path MistakesFileFor(const std::filesystem::path& base) {
-    std::string name = base.filename().string();
-    if (EndsWithIgnoringAsciiCase(name, kBaseExtension)) name.resize(name.size() - kBaseExtension.size());
-    if (EndsWithIgnoringAsciiCase(name, kMistakesSuffix)) return base;
-    return base.parent_path() / (name + std::string(kMistakesSuffix) + std::string(kBaseExtension));
+    return kit::IsCompanionBase(base, kMistakesSuffix) ? base : kit::CompanionBase(base, kMistakesSuffix);
 }
 
 std::vector<BaseEntryCells> DrillEntries(const kit::TrainedBase& base, const std::vector<Mistake>& mistakes) {

@@ -4,21 +4,11 @@
 #include <iterator>
 #include <system_error>
 
-#include "platform/program_files.h"
+#include "kit/companion_base.h"
 
 namespace qrv::review {
 
 namespace {
-
-bool EndsWithBaseExtension(const std::string& name) {
-    const std::string extension = kBaseExtension;
-    if (name.size() < extension.size()) return false;
-    for (size_t i = 0; i < extension.size(); ++i) {
-        const char c = name[name.size() - extension.size() + i];
-        if ((c >= 'A' && c <= 'Z' ? c + 32 : c) != extension[i]) return false;
-    }
-    return true;
-}
 
 // 300 entries of three lines with room for long ones.
 constexpr std::uintmax_t kLargestDueBase = 4u << 20;
@@ -26,9 +16,7 @@ constexpr std::uintmax_t kLargestDueBase = 4u << 20;
 }  // namespace
 
 std::filesystem::path DueBasePath(const std::filesystem::path& base) {
-    std::string name = base.filename().string();
-    if (EndsWithBaseExtension(name)) name.resize(name.size() - std::string(kBaseExtension).size());
-    return base.parent_path() / (name + " - due" + kBaseExtension);
+    return kit::CompanionBase(base, " - due");
 }
 
 std::string DueBaseBytes(const std::vector<DecodedBaseEntry>& entries) {
