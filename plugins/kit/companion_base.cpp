@@ -34,4 +34,15 @@ bool IsCompanionBase(const std::filesystem::path& base, std::string_view suffix)
     return EndsWithIgnoringAsciiCase(NameWithoutExtension(base), suffix);
 }
 
+std::optional<std::filesystem::path> NamedOrigin(const std::filesystem::path& base) {
+    for (const std::string_view suffix : {kMistakesSuffix, kDueSuffix}) {
+        if (!IsCompanionBase(base, suffix)) continue;
+        std::string name = NameWithoutExtension(base);
+        if (name.size() == suffix.size()) return std::nullopt;  // " - due.qrv" names no base
+        name.resize(name.size() - suffix.size());
+        return base.parent_path() / (name + kBaseExtension);
+    }
+    return std::nullopt;
+}
+
 }  // namespace qrv::kit

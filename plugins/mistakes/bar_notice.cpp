@@ -35,7 +35,10 @@ BarNotice NoticeOf(const Kept& kept, std::u16string_view language) {
         case Kept::Result::Saved:
             return {CutToFit(kit::Format(pick(texts::kSavedBar), {Number(kept.entries), name}), kBarCharacters),
                     QRV_COLOR_BLUE};
-        case Kept::Result::NoneLeft: return {std::u16string(pick(texts::kNoneBar)), QRV_COLOR_GREEN};
+        case Kept::Result::NoneLeft:
+        case Kept::Result::NoneNew: return {std::u16string(pick(texts::kNoneBar)), QRV_COLOR_GREEN};
+        case Kept::Result::NotOurs:
+            return {CutToFit(kit::Format(pick(texts::kNotOursBar), {name}), kBarCharacters), QRV_COLOR_RED};
         case Kept::Result::NotSaved:
             return {CutToFit(kit::Format(pick(texts::kNotSavedBar), {reason}), kBarCharacters), QRV_COLOR_RED};
         case Kept::Result::NotRemoved:
@@ -51,6 +54,8 @@ std::u16string AccountOf(const Kept& kept, std::u16string_view language) {
     switch (kept.result) {
         case Kept::Result::Saved: return kit::Format(pick(texts::kSavedFull), {Number(kept.entries), file});
         case Kept::Result::NoneLeft: return kit::Format(pick(texts::kNoneFull), {file});
+        case Kept::Result::NoneNew: return kit::Format(pick(texts::kNoneNewFull), {file});
+        case Kept::Result::NotOurs: return kit::Format(pick(texts::kNotOursFull), {file});
         case Kept::Result::NotSaved: return kit::Format(pick(texts::kNotSavedFull), {file, reason});
         case Kept::Result::NotRemoved: return kit::Format(pick(texts::kNotRemovedFull), {file, reason});
     }

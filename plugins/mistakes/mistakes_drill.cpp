@@ -6,7 +6,9 @@
 
 namespace qrv::mistakes {
 
-MistakesDrill::MistakesDrill(std::function<MistakesOptions()> options) : options_(std::move(options)) {
+MistakesDrill::MistakesDrill(std::function<MistakesOptions()> options,
+                             std::function<kit::CompanionFiles&()> companions)
+    : options_(std::move(options)), companions_(std::move(companions)) {
     follower_.onPassStarted = [this](const std::u16string&) { mistakes_.clear(); };
     follower_.onAnswered = [this](const kit::AnsweredEntry& entry) { Answered(entry); };
     follower_.onPassEnded = [this](const kit::PassSummary& pass) { Ended(pass); };
@@ -24,7 +26,7 @@ void MistakesDrill::Ended(const kit::PassSummary& pass) {
     mistakes_.clear();
     if (pass.answers == 0) return;
     if (pass.end == kit::PassEnd::Finished && !options_().onEarlyFinish) return;
-    const Kept kept = KeepMistakes(std::filesystem::path(ToStore(pass.basePath)), mistakes);
+    const Kept kept = KeepMistakes(std::filesystem::path(ToStore(pass.basePath)), mistakes, companions_());
     if (onKept) onKept(kept);
 }
 

@@ -14,8 +14,9 @@ namespace qrv::mistakes {
 // the options say so. A pass without an answer changes nothing.
 class MistakesDrill {
 public:
-    // The options are asked for when a pass ends, so that a choice made during it counts.
-    explicit MistakesDrill(std::function<MistakesOptions()> options);
+    // The options are asked for when a pass ends, so that a choice made during it counts; the ledger of
+    // companion bases at the first need.
+    MistakesDrill(std::function<MistakesOptions()> options, std::function<kit::CompanionFiles&()> companions);
 
     void OnMessage(int32_t code) { follower_.OnMessage(code); }
     void OnTrInfo(const TTrInfo& info) { follower_.OnTrInfo(info); }
@@ -28,6 +29,7 @@ private:
     void Ended(const kit::PassSummary& pass);
 
     std::function<MistakesOptions()> options_;
+    std::function<kit::CompanionFiles&()> companions_;
     kit::PassFollower follower_;
     std::vector<Mistake> mistakes_;
 };

@@ -1,15 +1,13 @@
 #include "mistakes/mistakes_file.h"
 
-#include <system_error>
+#include <algorithm>
+#include <climits>
 
 #include "kit/companion_base.h"
-#include "platform/atomic_file.h"
 
 namespace qrv::mistakes {
 
 namespace {
-
-constexpr std::string_view kMistakesSuffix = " - mistakes";
 
 // By number while the base still holds the entry the trainer named there; else the first entry with its word
 // and translation (the base was edited since: entries moved); else, the entry being gone, the texts the trainer
@@ -22,23 +20,62 @@ BaseEntryCells DrillEntry(const kit::TrainedBase& base, const Mistake& mistake) 
     return {base.Word(entry), base.Transcription(entry), base.Translation(entry)};
 }
 
-// Only a file (or a link) is taken away: a folder of that name is no mistakes base.
-Kept RemoveMistakesFile(const std::filesystem::path& file) {
-    Kept kept{Kept::Result::NoneLeft, 0, file, {}};
-    std::error_code error;
-    const auto status = std::filesystem::symlink_status(file, error);
-    if (error || std::filesystem::is_directory(status)) return kept;
-    if (!std::filesystem::remove(file, error) && error) {
-        kept.result = Kept::Result::NotRemoved;
-        kept.reason = error.message();
+std::vector<BaseEntryCells> EntriesOf(const kit::TrainedBase& base) {
+    std::vector<BaseEntryCells> entries;
+    for (int entry = 1; entry <= base.Count(); ++entry)
+        entries.push_back({base.Word(entry), base.Transcription(entry), base.Translation(entry)});
+    return entries;
+}
+
+// Cells are the word, the transcription and the translation.
+bool SameEntry(const BaseEntryCells& a, const BaseEntryCells& b) {
+    return a[0] == b[0] && a[2] == b[2];
+}
+
+// The entries kept so far and the new ones, each once, in the order of the base they come from; entries
+// that base no longer holds follow in the order they came.
+std::vector<BaseEntryCells> Joined(std::vector<BaseEntryCells> kept, const std::vector<BaseEntryCells>& fresh,
+                                   const kit::TrainedBase& origin) {
+    for (const BaseEntryCells& entry : fresh) {
+        const auto same = [&](const BaseEntryCells& other) { return SameEntry(entry, other); };
+        if (std::none_of(kept.begin(), kept.end(), same)) kept.push_back(entry);
     }
+    const auto place = [&](const BaseEntryCells& entry) {
+        const int found = origin.Find(entry[0], entry[2]);
+        return found == 0 ? INT_MAX : found;
+    };
+    std::stable_sort(kept.begin(), kept.end(),
+                     [&](const BaseEntryCells& a, const BaseEntryCells& b) { return place(a) < place(b); });
     return kept;
+}
+
+Kept Removed(const std::filesystem::path& file, kit::CompanionFiles& companions) {
+    const kit::CompanionOutcome outcome = companions.Remove(file);
+    switch (outcome.kind) {
+        case kit::CompanionOutcome::Kind::Done: return {Kept::Result::NoneLeft, 0, file, {}};
+        case kit::CompanionOutcome::Kind::NotOurs: return {Kept::Result::NotOurs, 0, file, {}};
+        case kit::CompanionOutcome::Kind::Failed: return {Kept::Result::NotRemoved, 0, file, outcome.reason};
+    }
+    return {};
+}
+
+Kept Written(const std::filesystem::path& file, const std::filesystem::path& origin,
+             const std::vector<BaseEntryCells>& entries, kit::CompanionFiles& companions) {
+    const kit::CompanionOutcome outcome = companions.Write(file, origin, SerializeBase(entries));
+    switch (outcome.kind) {
+        case kit::CompanionOutcome::Kind::Done:
+            return {Kept::Result::Saved, static_cast<int>(entries.size()), file, {}};
+        case kit::CompanionOutcome::Kind::NotOurs: return {Kept::Result::NotOurs, 0, file, {}};
+        case kit::CompanionOutcome::Kind::Failed: return {Kept::Result::NotSaved, 0, file, outcome.reason};
+    }
+    return {};
 }
 
 }  // namespace
 
 std::filesystem::path MistakesFileFor(const std::filesystem::path& base) {
-    return kit::IsCompanionBase(base, kMistakesSuffix) ? base : kit::CompanionBase(base, kMistakesSuffix);
+    if (kit::IsCompanionBase(base, kit::kMistakesSuffix)) return base;
+    return kit::CompanionBase(kit::NamedOrigin(base).value_or(base), kit::kMistakesSuffix);
 }
 
 std::vector<BaseEntryCells> DrillEntries(const kit::TrainedBase& base, const std::vector<Mistake>& mistakes) {
@@ -48,13 +85,20 @@ std::vector<BaseEntryCells> DrillEntries(const kit::TrainedBase& base, const std
     return entries;
 }
 
-Kept KeepMistakes(const std::filesystem::path& base, const std::vector<Mistake>& mistakes) {
+Kept KeepMistakes(const std::filesystem::path& base, const std::vector<Mistake>& mistakes,
+                  kit::CompanionFiles& companions) {
     const std::filesystem::path file = MistakesFileFor(base);
-    if (mistakes.empty()) return RemoveMistakesFile(file);
-    const std::vector<BaseEntryCells> entries = DrillEntries(kit::TrainedBase(base), mistakes);
-    if (auto failure = WriteFileAtomically(file, SerializeBase(entries)))
-        return {Kept::Result::NotSaved, 0, file, std::move(*failure)};
-    return {Kept::Result::Saved, static_cast<int>(entries.size()), file, {}};
+    const std::filesystem::path origin = companions.Root(base);
+    const bool overAnotherCompanion = base != file && base != origin;
+    if (mistakes.empty())
+        return overAnotherCompanion ? Kept{Kept::Result::NoneNew, 0, file, {}} : Removed(file, companions);
+    std::vector<BaseEntryCells> entries = DrillEntries(kit::TrainedBase(base), mistakes);
+    if (overAnotherCompanion) {
+        const kit::TrainedBase originEntries(origin);
+        entries = Joined(companions.OriginOf(file) ? EntriesOf(kit::TrainedBase(file)) : std::vector<BaseEntryCells>{},
+                         entries, originEntries);
+    }
+    return Written(file, origin, entries, companions);
 }
 
 }  // namespace qrv::mistakes

@@ -17,7 +17,7 @@ constexpr const char* kOptionsName = "mistakes.ini";
 }  // namespace
 
 MistakesPlugin::MistakesPlugin(IQRVCore* core)
-    : Plugin(core, {}), language_(GetHost().Language()), drill_([this] { return Options(); }) {
+    : Plugin(core, {}), language_(GetHost().Language()), drill_([this] { return Options(); }, [this]() -> kit::CompanionFiles& { return Companions(); }) {
     Retell(Describe());
     drill_.onKept = [this](const mistakes::Kept& kept) { Report(kept); };
 }
@@ -59,6 +59,11 @@ const std::filesystem::path& MistakesPlugin::OptionsFile() {
 const MistakesOptions& MistakesPlugin::Options() {
     if (!options_) options_ = LoadOptions(OptionsFile());
     return *options_;
+}
+
+kit::CompanionFiles& MistakesPlugin::Companions() {
+    if (!companions_) companions_.emplace(GetHost().PluginsFolder() / kit::kCompanionLedgerFile);
+    return *companions_;
 }
 
 std::optional<std::string> MistakesPlugin::Choose(const MistakesOptions& options) {

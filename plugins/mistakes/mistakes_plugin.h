@@ -31,6 +31,7 @@ private:
     kit::Description Describe() const;
     const std::filesystem::path& OptionsFile();
     const MistakesOptions& Options();
+    kit::CompanionFiles& Companions();
     std::optional<std::string> Choose(const MistakesOptions& options);
     void Report(const mistakes::Kept& kept);
     void OpenOnceTheEndIsOver(const std::filesystem::path& base, const BarNotice& notice);
@@ -38,6 +39,7 @@ private:
     std::u16string language_;
     std::optional<std::filesystem::path> optionsFile_;  // asked for once, at the first need
     std::optional<MistakesOptions> options_;            // read once, at the first need
+    std::optional<kit::CompanionFiles> companions_;     // made at the first need
     MistakesDrill drill_;
     std::u16string account_;             // what became of the last pass, in full
     std::unique_ptr<QObject> openings_;  // an opening waiting for the event loop goes with it

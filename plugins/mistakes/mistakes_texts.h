@@ -13,12 +13,20 @@ inline constexpr kit::Text kSavedBar{u"%1 to drill: %2", u"%1 на повтор:
 inline constexpr kit::Text kNoneBar{u"No mistakes in this pass", u"В этом проходе нет ошибок"};
 inline constexpr kit::Text kNotSavedBar{u"Not saved: %1", u"Не сохранено: %1"};
 inline constexpr kit::Text kNotRemovedBar{u"Not removed: %1", u"Не удалено: %1"};
+inline constexpr kit::Text kNotOursBar{u"Not ours: %1", u"Чужой: %1"};
 
 // The same in full, with the file's whole path, for the options window.
 inline constexpr kit::Text kSavedFull{u"Last pass: entries to drill: %1, saved to %2",
                                       u"Последний проход: слов на повтор: %1, сохранены в %2"};
 inline constexpr kit::Text kNoneFull{u"Last pass: no mistakes, and no %1 is left",
                                      u"Последний проход: ошибок нет, файла %1 больше нет"};
+inline constexpr kit::Text kNoneNewFull{u"Last pass: no mistakes; %1 keeps the earlier ones",
+                                        u"Последний проход: ошибок нет; в %1 остаются прежние"};
+inline constexpr kit::Text kNotOursFull{
+    u"Last pass: %1 was not written by the mistakes drill, so it was left as it is: rename or move it to get "
+    u"the mistakes of a pass",
+    u"Последний проход: файл %1 записан не разбором ошибок и оставлен как есть: переименуйте или переместите "
+    u"его, чтобы сохранять ошибки прохода"};
 inline constexpr kit::Text kNotSavedFull{u"Last pass: %1 could not be written: %2",
                                          u"Последний проход: не удалось записать %1: %2"};
 inline constexpr kit::Text kNotRemovedFull{u"Last pass: no mistakes, but %1 could not be removed: %2",

@@ -58,6 +58,11 @@ std::optional<std::string> ReadAt(int fd, off_t offset, std::string& bytes) {
     return std::nullopt;
 }
 
+// The journal is the plug-in's own file: never one a link leads to.
+std::string OpenFailure(int error) {
+    return error == ELOOP ? std::string("it is a symbolic link") : Reason(error);
+}
+
 std::optional<std::string> WriteAll(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
         const ssize_t written = ::write(fd, bytes.data(), bytes.size());
@@ -167,10 +172,10 @@ Journal ParseJournal(std::string_view text) {
 }
 
 JournalReading ReadJournal(const std::filesystem::path& file, size_t limit) {
-    const OpenFile journal(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    const OpenFile journal(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW));
     if (journal.Get() < 0) {
         if (errno == ENOENT) return {};
-        return {{}, Reason(errno)};
+        return {{}, OpenFailure(errno)};
     }
     off_t size = 0;
     if (auto failure = RegularFileSize(journal.Get(), size)) return {{}, failure};
@@ -182,8 +187,8 @@ JournalReading ReadJournal(const std::filesystem::path& file, size_t limit) {
 }
 
 std::optional<std::string> AppendToJournal(const std::filesystem::path& file, const JournalLine& line) {
-    const OpenFile journal(::open(file.c_str(), O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC | O_NONBLOCK, 0644));
-    if (journal.Get() < 0) return Reason(errno);
+    const OpenFile journal(::open(file.c_str(), O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW, 0644));
+    if (journal.Get() < 0) return OpenFailure(errno);
     const int fd = journal.Get();
     off_t size = 0;
     if (auto failure = RegularFileSize(fd, size)) return failure;
@@ -193,7 +198,11 @@ std::optional<std::string> AppendToJournal(const std::filesystem::path& file, co
     std::string bytes;
     if (auto failure = Lead(fd, size, bytes)) return failure;
     bytes += FormatJournalLine(line);
-    if (auto failure = WriteAll(fd, bytes)) return failure;
+    if (auto failure = WriteAll(fd, bytes)) {
+        // A line is written whole or not at all: a full disk takes back what part of it went in.
+        [[maybe_unused]] const int cut = ::ftruncate(fd, size);
+        return failure;
+    }
     if (::fdatasync(fd) != 0) return Reason(errno);
     return std::nullopt;
 }

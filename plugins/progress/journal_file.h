@@ -47,7 +47,8 @@ JournalReading ReadJournal(const std::filesystem::path& file, size_t limit = kJo
 // same folder), so the file holds the journal before or after it, or, if the system died in the
 // middle, a torn last line: the reader leaves it out, and the next append starts on a line of its own
 // rather than gluing its pass onto it. It is synced before the call returns, since the program may end
-// at any moment after a pass.
+// at any moment after a pass. A write cut short (a full disk) is taken back, so that no part of a line
+// stays; a symbolic link of the journal's name is refused, the journal being the plug-in's own.
 std::optional<std::string> AppendToJournal(const std::filesystem::path& file, const JournalLine& line);
 
 }  // namespace qrv::progress

@@ -43,6 +43,7 @@ void ProgressPlugin::OnShowOptions() {
     if (!window_ || !window_->Visible()) {
         window_.reset();  // a window closed earlier is made afresh, in the language of now
         window_ = std::make_unique<ProgressWindow>(language_, JournalFile(), chosenBase_);
+        window_->ShowNotWritten(notWritten_);
     }
     window_->Show();
 }
@@ -50,11 +51,12 @@ void ProgressPlugin::OnShowOptions() {
 void ProgressPlugin::Record(const kit::PassSummary& pass) {
     const auto line = RecordOf(pass, kit::LocalIsoTime(kit::Now()));
     if (!line) return;
-    if (const auto failure = AppendToJournal(JournalFile(), *line)) {
-        GetHost().ShowText(kit::Format(kit::Pick(texts::kNotWritten, language_), {FromStore(*failure)}), QRV_COLOR_RED);
-        return;
-    }
-    if (window_ && window_->Visible()) window_->Reload();
+    const auto failure = AppendToJournal(JournalFile(), *line);
+    notWritten_ = failure ? kit::Format(kit::Pick(texts::kNotWritten, language_), {FromStore(*failure)}) : u"";
+    if (failure) GetHost().ShowText(notWritten_, QRV_COLOR_RED);
+    if (!window_ || !window_->Visible()) return;
+    window_->ShowNotWritten(notWritten_);
+    if (!failure) window_->Reload();
 }
 
 const std::filesystem::path& ProgressPlugin::JournalFile() {

@@ -32,6 +32,7 @@ private:
     std::optional<std::filesystem::path> journal_;  // asked once, at the first need
     kit::PassFollower follower_;
     std::string chosenBase_;  // the window's choice, for the run
+    std::u16string notWritten_;  // why the last pass is not in the journal; empty once one is
     std::unique_ptr<ProgressWindow> window_;
 };
 

@@ -116,6 +116,7 @@ struct ProgressWindow::Widgets {
     std::string& chosenBase;
     Journal journal;
     std::optional<std::string> notRead;
+    std::u16string notWritten;  // why the last pass is not in the journal, until a pass is again
     QDialog dialog;
     QComboBox* bases = nullptr;
     ChartView* chart = nullptr;
@@ -284,7 +285,7 @@ void ProgressWindow::Widgets::AddPassRow(int row, const JournalPass& pass) {
 }
 
 void ProgressWindow::Widgets::ShowProblem() {
-    QString text;
+    QString text = Q(notWritten);
     if (notRead) text = Q(kit::Format(kit::Pick(texts::kNotRead, language), {FromStore(*notRead)}));
     if (journal.unreadLines > 0)
         text = Q(kit::Format(kit::Pick(texts::kUnreadLines, language),
@@ -314,6 +315,11 @@ bool ProgressWindow::Visible() const {
 
 void ProgressWindow::Reload() {
     widgets_->Read();
+}
+
+void ProgressWindow::ShowNotWritten(std::u16string problem) {
+    widgets_->notWritten = std::move(problem);
+    widgets_->ShowProblem();
 }
 
 bool ProgressWindow::CanBeShown() {

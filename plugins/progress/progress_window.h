@@ -19,6 +19,8 @@ public:
     void Show();  // and bring it to the front
     bool Visible() const;
     void Reload();  // reads the journal again, after a pass was added
+    // Why the last pass could not be written down; empty once one was.
+    void ShowNotWritten(std::u16string problem);
 
     // Whether the process runs a Qt Widgets application, without which no window can be made.
     static bool CanBeShown();

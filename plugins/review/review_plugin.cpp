@@ -26,6 +26,8 @@ void ReviewPlugin::OnMessage(int32_t code) {
     }
     restarting_ = code == PM_TRAINING_RESET;
     follower_.OnMessage(code);
+    // The program may end at once after it: the database is closed while it still can be.
+    if (code == PM_PLUGIN_STOP) reviewer_.Close();
 }
 
 void ReviewPlugin::OnTrInfo(const TTrInfo& info) {

@@ -1,6 +1,8 @@
 #include "review/review_store.h"
 
+#include <algorithm>
 #include <tuple>
+#include <vector>
 
 namespace qrv::review {
 
@@ -36,11 +38,22 @@ CREATE TRIGGER IF NOT EXISTS review_log_deleted AFTER DELETE ON review_log BEGIN
 CREATE TRIGGER IF NOT EXISTS card_cache_inserted AFTER INSERT ON card_cache BEGIN DELETE FROM card_cache_stamp; END;
 CREATE TRIGGER IF NOT EXISTS card_cache_updated AFTER UPDATE ON card_cache BEGIN DELETE FROM card_cache_stamp; END;
 CREATE TRIGGER IF NOT EXISTS card_cache_deleted AFTER DELETE ON card_cache BEGIN DELETE FROM card_cache_stamp; END;
-CREATE TABLE IF NOT EXISTS due_files (
-  path TEXT PRIMARY KEY,
-  base TEXT NOT NULL,
-  bytes BLOB NOT NULL);
 )";
+
+// Every table the review has ever made, with its columns: a database holding anything else is another
+// program's. due_files held the due bases written before the plug-ins kept one ledger of them.
+const struct {
+    std::string_view table;
+    std::vector<std::string_view> columns;
+} kTables[] = {
+    {"review_log", {"base", "word", "translation", "reviewed_at", "grade"}},
+    {"card_cache",
+     {"base", "word", "translation", "reviews", "stability", "difficulty", "last_review", "interval_days", "due"}},
+    {"card_cache_stamp", {"scheduler"}},
+    {"due_files", {"path", "base", "bytes"}},
+};
+constexpr std::string_view kTriggers[] = {"review_log_inserted",  "review_log_updated",  "review_log_deleted",
+                                          "card_cache_inserted", "card_cache_updated", "card_cache_deleted"};
 
 int64_t EpochSeconds(Seconds time) {
     return time.time_since_epoch().count();
@@ -69,11 +82,50 @@ std::optional<Grade> GradeOf(int64_t value) {
 }  // namespace
 
 ReviewStore::ReviewStore(const SqliteApi& api, const std::filesystem::path& file) : db_(api, file, kBusyMs) {
+    RefuseAnotherLayout();
     // WAL with a sync at every commit: a commit that returned is on the disk, and a write cut short leaves
-    // the database as it was before it.
+    // the database as it was before it. Each commit is checkpointed at once, so that review.sqlite alone
+    // holds every answer whatever becomes of the program: a copy of it is a whole backup.
     db_.Execute("PRAGMA journal_mode=WAL");
     db_.Execute("PRAGMA synchronous=FULL");
+    db_.Execute("PRAGMA wal_autocheckpoint=1");
     CreateSchema();
+}
+
+namespace {
+
+std::vector<std::string> ColumnsOf(Database& db, std::string_view table) {
+    Statement info = db.Prepare("SELECT name FROM pragma_table_info(?) ORDER BY cid");
+    info.Bind(1, table);
+    std::vector<std::string> columns;
+    while (info.Step()) columns.push_back(info.Text(0));
+    return columns;
+}
+
+bool IsOurTable(Database& db, std::string_view name) {
+    for (const auto& known : kTables) {
+        if (known.table != name) continue;
+        const std::vector<std::string> columns = ColumnsOf(db, name);
+        return std::equal(columns.begin(), columns.end(), known.columns.begin(), known.columns.end());
+    }
+    return false;
+}
+
+bool IsOurs(Database& db, std::string_view type, std::string_view name) {
+    if (name.starts_with("sqlite_")) return true;  // SQLite's own: its indexes of keys, its statistics
+    if (type == "table") return IsOurTable(db, name);
+    if (type == "trigger") return std::find(std::begin(kTriggers), std::end(kTriggers), name) != std::end(kTriggers);
+    return false;
+}
+
+}  // namespace
+
+// Looked at before anything is written, so that another program's database of that name stays as it was.
+void ReviewStore::RefuseAnotherLayout() {
+    Statement objects = db_.Prepare("SELECT type, name FROM sqlite_master");
+    while (objects.Step()) {
+        if (!IsOurs(db_, objects.Text(0), objects.Text(1))) throw AnotherLayout("a table or index of another program");
+    }
 }
 
 // A cache table dropped by hand comes back empty, and without a stamp.
@@ -195,23 +247,17 @@ std::map<std::string, CardsByEntry> ReviewStore::AllCards() {
     return bases;
 }
 
-std::optional<DueFileRecord> ReviewStore::DueFile(std::string_view path) {
-    Statement query = db_.Prepare("SELECT base, bytes FROM due_files WHERE path = ?");
-    query.Bind(1, path);
-    if (!query.Step()) return std::nullopt;
-    return DueFileRecord{query.Text(0), query.Blob(1)};
+std::optional<std::vector<DueFileRecord>> ReviewStore::EarlierDueFiles() {
+    if (!db_.Prepare("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'due_files'").Step())
+        return std::nullopt;
+    std::vector<DueFileRecord> files;
+    Statement query = db_.Prepare("SELECT path, base, bytes FROM due_files");
+    while (query.Step()) files.push_back({query.Text(0), query.Text(1), query.Blob(2)});
+    return files;
 }
 
-void ReviewStore::NoteDueFile(std::string_view path, std::string_view base, std::string_view bytes) {
-    db_.Prepare("INSERT OR REPLACE INTO due_files (path, base, bytes) VALUES (?, ?, ?)")
-        .Bind(1, path)
-        .Bind(2, base)
-        .BindBlob(3, bytes)
-        .Run();
-}
-
-void ReviewStore::ForgetDueFile(std::string_view path) {
-    db_.Prepare("DELETE FROM due_files WHERE path = ?").Bind(1, path).Run();
+void ReviewStore::DropEarlierDueFiles() {
+    db_.Execute("DROP TABLE IF EXISTS due_files");
 }
 
 }  // namespace qrv::review

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "review/fsrs.h"
 #include "review/sqlite_database.h"
@@ -27,21 +28,28 @@ struct Answer {
     Grade grade;
 };
 
-// A due base the review wrote: the base its entries come from, and the bytes it wrote.
+// A due base the review wrote before the plug-ins kept one ledger of their files: where, the base its
+// entries come from, and the bytes it wrote.
 struct DueFileRecord {
-    std::string base;
-    std::string bytes;
+    std::string path, base, bytes;
+};
+
+// review.sqlite holds tables the review did not make: another program's database, left untouched.
+class AnotherLayout : public SqliteError {
+public:
+    using SqliteError::SqliteError;
 };
 
 // review.sqlite: the log of every checked answer (table review_log), which is the truth; the card states
 // replayed from it (a cache, rebuilt whenever the log was changed by anything but Record); and the due
 // bases written. Every change is one transaction, synced to the disk before Record returns, so a kill or a
 // power cut loses at most the answer being written and never damages the file. Every failure throws
-// SqliteError with SQLite's words; nothing is changed then.
+// SqliteError with SQLite's words (AnotherLayout for another program's database); nothing is changed then.
+// Going, it closes the database, which leaves no -wal file behind.
 class ReviewStore {
 public:
-    // Waits this long for another program's write to the same file.
-    static constexpr int kBusyMs = 500;
+    // Waits this long for another program's lock on the same file (a backup reading it, say).
+    static constexpr int kBusyMs = 3000;
 
     ReviewStore(const SqliteApi& api, const std::filesystem::path& file);
 
@@ -50,11 +58,12 @@ public:
     CardsByEntry CardsOf(std::string_view base);
     std::map<std::string, CardsByEntry> AllCards();
 
-    std::optional<DueFileRecord> DueFile(std::string_view path);
-    void NoteDueFile(std::string_view path, std::string_view base, std::string_view bytes);
-    void ForgetDueFile(std::string_view path);
+    // The due bases an earlier version recorded here, for the ledger to take over; nothing once dropped.
+    std::optional<std::vector<DueFileRecord>> EarlierDueFiles();
+    void DropEarlierDueFiles();
 
 private:
+    void RefuseAnotherLayout();
     void CreateSchema();
     bool CacheIsCurrent();
     void EnsureCache();

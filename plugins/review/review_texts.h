@@ -27,10 +27,10 @@ inline constexpr kit::Text kBarStoreFailed{u"Review off: %1", u"Не работ�
 
 // The whole story of a trouble, for the options window.
 inline constexpr kit::Text kNotReplaced{
-    u"“%1” was not written by the spaced review, so it was left as it is: rename it to get the entries due "
-    u"today.",
-    u"Файл «%1» записан не интервальным повторением и оставлен как есть: переименуйте его, чтобы получить "
-    u"записи на сегодня."};
+    u"“%1” was not written by the spaced review, so it was left as it is: rename or move it to get the "
+    u"entries due today.",
+    u"Файл «%1» записан не интервальным повторением и оставлен как есть: переименуйте или переместите его, "
+    u"чтобы получить записи на сегодня."};
 inline constexpr kit::Text kCannotWrite{u"“%1” cannot be written: %2", u"Не удаётся записать «%1»: %2"};
 inline constexpr kit::Text kCannotRemove{u"“%1” is out of date and cannot be removed: %2",
                                          u"«%1» устарел, и его не удаётся удалить: %2"};
@@ -39,6 +39,11 @@ inline constexpr kit::Text kNoSqlite{u"SQLite cannot be loaded (%1): answers are
                                      u"Не удаётся загрузить SQLite (%1): ответы не записываются до перезапуска."};
 inline constexpr kit::Text kStoreFailed{u"“%1” cannot be used: %2. Answers are not recorded.",
                                         u"С «%1» не удаётся работать: %2. Ответы не записываются."};
+inline constexpr kit::Text kAnotherLayout{
+    u"“%1” in the plug-ins folder is another program's database, so it is left as it is and no answer is "
+    u"recorded: move it away to record your answers.",
+    u"«%1» в папке плагинов — база данных другой программы; она оставлена как есть, и ответы не "
+    u"записываются: уберите её, чтобы ответы записывались."};
 inline constexpr kit::Text kNothingDue{u"Nothing is due today in “%1”.", u"Сегодня в «%1» повторять нечего."};
 
 // The options window.

@@ -4,8 +4,8 @@
 #include <system_error>
 
 #include "kit/clock.h"
+#include "kit/companion_base.h"
 #include "kit/local_day.h"
-#include "platform/atomic_file.h"
 #include "platform/text.h"
 #include "review/bar_text.h"
 #include "review/due_base.h"
@@ -24,12 +24,6 @@ std::u16string Count(int value) {
     return IntToText(value);
 }
 
-// Also a link that leads nowhere, or a name that cannot be looked at: neither is the review's to replace.
-bool Exists(const std::filesystem::path& file) {
-    std::error_code error;
-    return std::filesystem::symlink_status(file, error).type() != std::filesystem::file_type::not_found;
-}
-
 // A day as the learner reads it: its local date.
 std::u16string LocalDate(Seconds dayStart) {
     return FromStore(kit::LocalIsoTime(dayStart).substr(0, 10));
@@ -38,49 +32,78 @@ std::u16string LocalDate(Seconds dayStart) {
 }  // namespace
 
 ReviewStore* Reviewer::Store() {
-    if (store_ || storeTried_) return store_.get();
-    storeTried_ = true;
+    if (store_ || noSqlite_) return store_.get();
     std::string reason;
     const SqliteApi* api = LoadSqlite(reason);
     if (!api) {
-        problem_ = kit::Format(Text(texts::kNoSqlite), {FromStore(reason)});
-        failureSaid_ = true;
-        host_.ShowText(Text(texts::kBarNoSqlite), QRV_COLOR_RED);
+        noSqlite_ = true;
+        StoreFailed(kit::Format(Text(texts::kNoSqlite), {FromStore(reason)}), std::u16string(Text(texts::kBarNoSqlite)));
         return nullptr;
     }
-    try {
-        store_ = std::make_unique<ReviewStore>(*api, host_.PluginsFolder() / kDatabaseFile);
-    } catch (const SqliteError& error) {
-        StoreFailed(error.what());
-    }
+    OpenStore(*api);
     return store_.get();
 }
 
-void Reviewer::StoreFailed(const std::string& reason) {
-    problem_ = kit::Format(Text(texts::kStoreFailed), {FromStore(kDatabaseFile), FromStore(reason)});
-    if (failureSaid_) return;
-    failureSaid_ = true;
-    host_.ShowText(BarText(Text(texts::kBarStoreFailed), FromStore(kDatabaseFile)), QRV_COLOR_RED);
+void Reviewer::OpenStore(const SqliteApi& api) {
+    const std::u16string file = FromStore(kDatabaseFile);
+    try {
+        store_ = std::make_unique<ReviewStore>(api, host_.PluginsFolder() / kDatabaseFile);
+        TakeOverEarlierDueFiles();
+    } catch (const AnotherLayout&) {
+        store_.reset();
+        StoreFailed(kit::Format(Text(texts::kAnotherLayout), {file}), BarText(Text(texts::kBarNotReplaced), file));
+    } catch (const SqliteError& error) {
+        store_.reset();
+        StoreFailed(kit::Format(Text(texts::kStoreFailed), {file, FromStore(error.what())}),
+                    BarText(Text(texts::kBarStoreFailed), file));
+    }
+}
+
+// The due bases an earlier version recorded in the database go to the ledger every plug-in keeps, so
+// that they stay the review's.
+void Reviewer::TakeOverEarlierDueFiles() {
+    const std::optional<std::vector<DueFileRecord>> files = store_->EarlierDueFiles();
+    if (!files) return;
+    for (const DueFileRecord& file : *files) Companions().Adopt(file.path, file.base, file.bytes);
+    store_->DropEarlierDueFiles();
+}
+
+void Reviewer::StoreFailed(std::u16string problem, std::u16string barText) {
+    problem_ = std::move(problem);
+    if (failing_) return;
+    failing_ = true;
+    host_.ShowText(barText, QRV_COLOR_RED);
+}
+
+void Reviewer::StoreWorked() {
+    failing_ = false;
+    problem_.clear();
 }
 
 template <class Work>
 bool Reviewer::Guarded(Work work) {
     try {
         work();
+        StoreWorked();
         return true;
     } catch (const SqliteError& error) {
-        StoreFailed(error.what());
+        StoreFailed(kit::Format(Text(texts::kStoreFailed), {FromStore(kDatabaseFile), FromStore(error.what())}),
+                    BarText(Text(texts::kBarStoreFailed), FromStore(kDatabaseFile)));
         return false;
     }
+}
+
+kit::CompanionFiles& Reviewer::Companions() {
+    if (!companions_) companions_.emplace(host_.PluginsFolder() / kit::kCompanionLedgerFile);
+    return *companions_;
 }
 
 void Reviewer::Answered(const kit::AnsweredEntry& entry) {
     ReviewStore* store = Store();
     if (!store) return;
     Guarded([&] {
-        std::string base = ToStore(entry.basePath);
-        if (auto due = store->DueFile(base)) base = std::move(due->base);
-        store->Record({std::move(base),
+        const std::filesystem::path base(ToStore(entry.basePath));
+        store->Record({Companions().OriginOf(base).value_or(base).string(),
                        {ToStore(entry.word), ToStore(entry.translation)},
                        kit::Now(),
                        entry.WrongAtLeastOnce() ? Grade::Again : Grade::Good});
@@ -88,17 +111,15 @@ void Reviewer::Answered(const kit::AnsweredEntry& entry) {
 }
 
 void Reviewer::BaseOpened(const std::u16string& basePath) {
+    const std::string base = ToStore(basePath);
+    if (const auto origin = Companions().OriginOf(base)) {
+        host_.ShowText(BarText(Text(texts::kBarReviewing), NameOf(*origin)), QRV_COLOR_BLUE);
+        return;
+    }
+    if (kit::NamedOrigin(base)) return;  // a learner's own base named as a companion gets none of its own
     ReviewStore* store = Store();
     if (!store) return;
     Guarded([&] {
-        const std::string base = ToStore(basePath);
-        if (const auto due = store->DueFile(base)) {
-            if (ReadSmallFile(base) == due->bytes) {
-                host_.ShowText(BarText(Text(texts::kBarReviewing), NameOf(due->base)), QRV_COLOR_BLUE);
-                return;
-            }
-            store->ForgetDueFile(base);  // made into a base of its own since: its answers are its own
-        }
         const auto entries = ReadBaseEntriesOf(base);
         if (!entries) return;
         const CardsByEntry cards = store->CardsOf(base);
@@ -109,46 +130,27 @@ void Reviewer::BaseOpened(const std::u16string& basePath) {
     });
 }
 
-// A file the review may replace or remove: none there yet, or one that holds what the review wrote there
-// last or is about to write, so that nothing of a learner's own file of that name is ever lost.
-bool Reviewer::MayReplace(const std::filesystem::path& file, const std::string& bytes) {
-    if (!Exists(file)) return true;
-    const std::optional<std::string> now = ReadSmallFile(file);
-    if (!now) return false;
-    if (*now == bytes) return true;
-    const std::optional<DueFileRecord> written = store_->DueFile(file.string());
-    return written && written->bytes == *now;
-}
-
 DueBaseResult Reviewer::RefreshDueBase(const std::string& base, const std::vector<DecodedBaseEntry>& entries,
                                        const CardsByEntry& cards) {
     DueBaseResult result;
     result.file = DueBasePath(base);
     const std::vector<DecodedBaseEntry> due = DueEntries(entries, cards, kit::StartOfLocalDay(kit::Now(), 1));
     result.entries = static_cast<int>(due.size());
-    if (due.empty()) {
-        if (!Exists(result.file) || !MayReplace(result.file, {})) return result;
-        std::error_code error;
-        if (!std::filesystem::remove(result.file, error) && error) {
-            result.kind = DueBaseResult::Kind::RemoveFailed;
-            result.reason = error.message();
-            return result;
-        }
-        store_->ForgetDueFile(result.file.string());
-        return result;
+    // Nothing due: a file of that name that is not the review's stays, and is no trouble today.
+    const kit::CompanionOutcome outcome =
+        due.empty() ? Companions().Remove(result.file) : Companions().Write(result.file, base, DueBaseBytes(due));
+    switch (outcome.kind) {
+        case kit::CompanionOutcome::Kind::Done:
+            result.kind = due.empty() ? DueBaseResult::Kind::NothingDue : DueBaseResult::Kind::Saved;
+            break;
+        case kit::CompanionOutcome::Kind::NotOurs:
+            result.kind = due.empty() ? DueBaseResult::Kind::NothingDue : DueBaseResult::Kind::NotOurs;
+            break;
+        case kit::CompanionOutcome::Kind::Failed:
+            result.kind = due.empty() ? DueBaseResult::Kind::RemoveFailed : DueBaseResult::Kind::Failed;
+            result.reason = outcome.reason;
+            break;
     }
-    const std::string bytes = DueBaseBytes(due);
-    if (!MayReplace(result.file, bytes)) {
-        result.kind = DueBaseResult::Kind::NotOurs;
-        return result;
-    }
-    if (const auto failure = WriteFileAtomically(result.file, bytes)) {
-        result.kind = DueBaseResult::Kind::Failed;
-        result.reason = *failure;
-        return result;
-    }
-    store_->NoteDueFile(result.file.string(), base, bytes);
-    result.kind = DueBaseResult::Kind::Saved;
     return result;
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "kit/companion_files.h"
 #include "kit/host.h"
 #include "kit/pass_follower.h"
 #include "kit/texts.h"
@@ -32,10 +33,12 @@ struct DueBaseResult {
 
 // The spaced review apart from its window: records each checked answer in review.sqlite of the plug-ins
 // folder, and when a base is opened puts the entries of it due by the end of today into its due base and
-// says so in the service bar. Answers given in a due base count for the base it came from.
+// says so in the service bar. Answers given in a companion base a plug-in wrote (the due base, the
+// mistakes base) count for the base it came from; no due base is made of a companion.
 //
-// The database, and SQLite with it, is opened at the first need. When that fails the service bar says so
-// once and the review stays quiet for the rest of the run; a later failure is said once too.
+// The database, and SQLite with it, is opened at the first need. A failure is said once in the service
+// bar, and the next answer or base tries again (a lock held by another program passes): the trouble is
+// said again only after the review has worked in between. Without SQLite it stays quiet for the run.
 class Reviewer {
 public:
     explicit Reviewer(kit::Host& host) : host_(host) {}
@@ -43,6 +46,8 @@ public:
 
     void BaseOpened(const std::u16string& basePath);
     void Answered(const kit::AnsweredEntry& entry);
+    // Closes the database, to be opened again at the next need.
+    void Close() { store_.reset(); }
 
     // Every base the history knows, by file name.
     std::vector<BaseOutlook> Outlooks();
@@ -53,21 +58,25 @@ public:
 
 private:
     ReviewStore* Store();
+    void OpenStore(const SqliteApi& api);
+    void TakeOverEarlierDueFiles();
     // Runs work on the database; false when it failed, which was said.
     template <class Work>
     bool Guarded(Work work);
-    void StoreFailed(const std::string& reason);
+    void StoreFailed(std::u16string problem, std::u16string barText);
+    void StoreWorked();
+    kit::CompanionFiles& Companions();
     DueBaseResult RefreshDueBase(const std::string& base, const std::vector<DecodedBaseEntry>& entries,
                                  const CardsByEntry& cards);
-    bool MayReplace(const std::filesystem::path& file, const std::string& bytes);
     std::u16string BarNotice(const DueBaseResult& result, const std::vector<CardState>& cards);
     std::u16string_view Text(const kit::Text& text) const { return kit::Pick(text, language_); }
 
     kit::Host& host_;
     std::u16string language_;
     std::unique_ptr<ReviewStore> store_;
-    bool storeTried_ = false;
-    bool failureSaid_ = false;
+    std::optional<kit::CompanionFiles> companions_;
+    bool noSqlite_ = false;
+    bool failing_ = false;
     std::u16string problem_;
     std::u16string fileProblem_;
 };

@@ -208,8 +208,13 @@ std::optional<std::string> WhyNotReplaceable(const fs::path& target, const struc
 
 }  // namespace
 
-std::optional<std::string> WriteFileAtomically(const fs::path& file, std::string_view bytes) {
-    const LinkTarget target = FollowLinks(file);
+std::optional<std::string> WriteFileAtomically(const fs::path& file, std::string_view bytes, SymbolicLinks links) {
+    // Refused, the file itself is written: the rename replaces whatever the name holds by then, never a
+    // link's target.
+    std::error_code linkError;
+    const bool isLink = fs::is_symlink(fs::symlink_status(file, linkError));
+    if (links == SymbolicLinks::Refuse && isLink) return "it is a symbolic link";
+    const LinkTarget target = isLink ? FollowLinks(file) : LinkTarget{file};
     if (target.error) return SystemReason(target.error);
     struct stat original {};
     const bool exists = ::stat(target.file.c_str(), &original) == 0;

@@ -18,6 +18,11 @@ namespace qrv {
 //
 // Returns nothing once the file holds `bytes`; otherwise the reason in the system's words ("No space left
 // on device", "Permission denied"), and the file is as it was.
-std::optional<std::string> WriteFileAtomically(const std::filesystem::path& file, std::string_view bytes);
+//
+// A file a program makes on its own (a plug-in's companion base, its ledger) is never written through a
+// link: with SymbolicLinks::Refuse a link of that name is refused and left as it is.
+enum class SymbolicLinks { WriteThrough, Refuse };
+std::optional<std::string> WriteFileAtomically(const std::filesystem::path& file, std::string_view bytes,
+                                               SymbolicLinks links = SymbolicLinks::WriteThrough);
 
 }  // namespace qrv

@@ -11,7 +11,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-TEST(MistakesFile, LiesBesideTheBaseAndAMistakesBaseKeepsItsOwn) {
+TEST(MistakesFile, LiesBesideTheBaseADueBaseCameFromAndAMistakesBaseKeepsItsOwn) {
     const struct {
         const char* base;
         const char* file;
@@ -24,6 +24,7 @@ TEST(MistakesFile, LiesBesideTheBaseAndAMistakesBaseKeepsItsOwn) {
         {"/b/Food - Mistakes.QRV", "/b/Food - Mistakes.QRV"},
         {"/b/Food - mistakes", "/b/Food - mistakes"},
         {"/b/Food-mistakes.qrv", "/b/Food-mistakes - mistakes.qrv"},
+        {"/b/Food - due.qrv", "/b/Food - mistakes.qrv"},
     };
     for (const auto& c : cases) EXPECT_EQ(MistakesFileFor(c.base), fs::path(c.file)) << c.base;
 }
@@ -50,21 +51,25 @@ TEST(MistakesFile, EachEntryComesFromTheBaseByNumberElseByItsTextsElseAsTheTrain
               (std::vector<BaseEntryCells>{{u"dog", u"", u"пёс"}}));
 }
 
-TEST(MistakesFile, NoMistakesRemoveTheFileButNeverAFolderOfItsName) {
+TEST(MistakesFile, NoMistakesRemoveItsOwnFileButNeverALearnersFileOrAFolderOfItsName) {
     test::ProgramFolder folder;
+    kit::CompanionFiles companions(folder.path / "companions.tsv");
     const fs::path base = folder.WriteBase("pets.qrv", "cat\n[kæt]\nкот\n");
-    const fs::path file = folder.WriteBase("pets - mistakes.qrv", "cat\r\n[kæt]\r\nкот\r\n");
-    const Kept removed = KeepMistakes(base, {});
-    EXPECT_EQ(removed.result, Kept::Result::NoneLeft);
+    const fs::path file = folder.path / "Bases" / "pets - mistakes.qrv";
+    EXPECT_EQ(KeepMistakes(base, {{1, u"cat", u"кот"}}, companions).result, Kept::Result::Saved);
+    EXPECT_EQ(KeepMistakes(base, {}, companions).result, Kept::Result::NoneLeft);
     EXPECT_FALSE(fs::exists(file));
-    EXPECT_EQ(KeepMistakes(base, {}).result, Kept::Result::NoneLeft);
+    EXPECT_EQ(KeepMistakes(base, {}, companions).result, Kept::Result::NoneLeft);
+
+    folder.WriteBase("pets - mistakes.qrv", "my own\r\n\r\nсвоё\r\n");
+    EXPECT_EQ(KeepMistakes(base, {}, companions).result, Kept::Result::NotOurs);
+    EXPECT_EQ(KeepMistakes(base, {{1, u"cat", u"кот"}}, companions).result, Kept::Result::NotOurs);
+    EXPECT_TRUE(fs::exists(file));
+    fs::remove(file);
 
     fs::create_directory(file);
-    EXPECT_EQ(KeepMistakes(base, {}).result, Kept::Result::NoneLeft);
-    EXPECT_TRUE(fs::is_directory(file));
-    const Kept notSaved = KeepMistakes(base, {{1, u"cat", u"кот"}});
-    EXPECT_EQ(notSaved.result, Kept::Result::NotSaved);
-    EXPECT_FALSE(notSaved.reason.empty());
+    EXPECT_EQ(KeepMistakes(base, {}, companions).result, Kept::Result::NotOurs);
+    EXPECT_EQ(KeepMistakes(base, {{1, u"cat", u"кот"}}, companions).result, Kept::Result::NotOurs);
     EXPECT_TRUE(fs::is_directory(file));
 }
 

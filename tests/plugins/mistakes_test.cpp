@@ -191,9 +191,11 @@ TEST(MistakesDrill, WithoutAWindowTheMistakesBaseIsNotOpened) {
 TEST(MistakesDrill, ABaseFolderThatCannotBeWrittenIsToldAndNothingElseBreaks) {
     DrillTrainer f;
     const fs::path pets = f.Pets();
-    f.WriteFile("Bases/pets - mistakes.qrv", "dog\r\n[dɒɡ]\r\nпёс\r\n");
     f.StartWithDrill();
+    f.Train(pets, f.Forward(4), {2});
     fs::permissions(f.Folder(), fs::perms(0755));
+    fs::permissions(f.Folder() / "Plugins", fs::perms(0777));
+    fs::permissions(f.Folder() / "Plugins" / "companions.tsv", fs::perms(0666));
     fs::permissions(f.Folder() / "Bases", fs::perms(0555));
     f.Train(pets, {1, 2, 3}, {1});
     {
@@ -212,6 +214,31 @@ TEST(MistakesDrill, ABaseFolderThatCannotBeWrittenIsToldAndNothingElseBreaks) {
     EXPECT_EQ(f.ReadFile("Bases/pets - mistakes.qrv"), "emu\r\n[iːmjuː]\r\nэму\r\n");
 }
 
+// A file of the mistakes base's name that the drill did not write, or a link of that name, is left as it is,
+// whether a pass had mistakes or none, and the service bar says why nothing was kept.
+TEST(MistakesDrill, AFileOrALinkOfThatNameThatIsNotTheDrillsIsNeverWrittenOrRemoved) {
+    for (const bool link : {false, true}) {
+        SCOPED_TRACE(link ? "a link" : "a learner's file");
+        DrillTrainer f;
+        const fs::path pets = f.Pets();
+        const fs::path mine = f.Folder() / "Bases" / "pets - mistakes.qrv";
+        const fs::path copy = f.WriteFile("etc/passwd", "root:x:0:0:root:/root:/bin/bash\n");
+        if (link)
+            fs::create_symlink(copy, mine);
+        else
+            f.WriteFile("Bases/pets - mistakes.qrv", "my own\r\n\r\nсвоё\r\n");
+        const std::string before = f.Bytes(mine);
+        f.StartWithDrill();
+        f.Train(pets, f.Forward(4), {2});
+        EXPECT_EQ(f.Bar(), u"Not ours: pets - mistakes…");
+        EXPECT_EQ(f.Main().servbar.font.colour, colour::Red);
+        f.Train(pets, f.Forward(4), {});
+        EXPECT_EQ(f.Bytes(mine), before);
+        EXPECT_EQ(fs::is_symlink(mine), link);
+        EXPECT_EQ(f.Bytes(copy), "root:x:0:0:root:/root:/bin/bash\n");
+    }
+}
+
 TEST(MistakesDrill, SpeaksRussianWithARussianPack) {
     DrillTrainer f;
     AddBuiltPack(f.Folder(), "Russian");
@@ -228,6 +255,8 @@ TEST(MistakesDrill, SpeaksRussianWithARussianPack) {
     f.Train(f.Folder() / "Bases" / "pets - mistakes.qrv", {1, 2}, {});
     EXPECT_EQ(f.Bar(), u"В этом проходе нет ошибок");
     fs::permissions(f.Folder(), fs::perms(0755));
+    fs::permissions(f.Folder() / "Plugins", fs::perms(0777));
+    fs::permissions(f.Folder() / "Plugins" / "companions.tsv", fs::perms(0666));
     fs::permissions(f.Folder() / "Bases", fs::perms(0555));
     f.Train(pets, {1, 2, 3}, {});
     {

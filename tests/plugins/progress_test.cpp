@@ -2,7 +2,9 @@
 #include <sys/stat.h>
 
 #include "i18n/text_ids.h"
+#include "platform/text.h"
 #include "progress/journal_file.h"
+#include "support/file_size_limit.h"
 #include "support/scoped_environment.h"
 #include "support/trainer_fixture.h"
 
@@ -141,14 +143,18 @@ TEST(Progress, AJournalThatCannotBeWrittenIsReportedInTheServiceBarInThePrograms
     } cases[] = {
         {"English", false, u"The progress journal cannot be written: Is a directory"},
         {"English", true, u"The progress journal cannot be written: Not a regular file"},
+        {"English", false, u"The progress journal cannot be written: it is a symbolic link"},
         {"Russian", false, u"Не удаётся записать журнал успехов: Is a directory"},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.language) + (c.fifo ? " fifo" : " folder"));
+        SCOPED_TRACE(std::string(c.language) + " " + ToStore(c.text));
         ProgressTrainer f;
         const auto journal = f.Folder() / "Plugins" / "progress.tsv";
+        const auto target = f.WriteFile("elsewhere.tsv", kHeader);
         if (c.fifo)
             ASSERT_EQ(mkfifo(journal.c_str(), 0644), 0);
+        else if (c.text.ends_with(u"link"))
+            std::filesystem::create_symlink(target, journal);
         else
             std::filesystem::create_directory(journal);
         std::filesystem::copy_file(std::filesystem::path(QRV_PROGRAM_DIR) / "Langs" / "Russian.dll",
@@ -158,7 +164,26 @@ TEST(Progress, AJournalThatCannotBeWrittenIsReportedInTheServiceBarInThePrograms
         EXPECT_EQ(f.Main().servbar.text, c.text);
         EXPECT_EQ(f.Main().servbar.font.colour, colour::Red);
         EXPECT_EQ(f.Main().CurrentIndex, 0);  // the pass ended as ever
+        EXPECT_EQ(f.ReadFile("elsewhere.tsv"), kHeader);
     }
+}
+
+// On a full disk a line goes in whole or not at all, and the next pass is written as if nothing happened.
+TEST(Progress, APassThatDoesNotFitOnTheDiskLeavesNoPartOfItsLine) {
+    ProgressTrainer f;
+    f.WriteFile("Plugins/progress.tsv", kHeader);
+    f.StartWithProgress();
+    f.OpenPets();
+    f.Answer(u"кот");
+    f.Answer(u"пёс");
+    {
+        FileSizeLimit full(std::string(kHeader).size() + 20);
+        f.Answer(u"лиса");
+    }
+    EXPECT_EQ(f.Journal(), kHeader);
+    EXPECT_EQ(f.Main().servbar.text, u"The progress journal cannot be written: File too large");
+    f.EndAPass();
+    EXPECT_EQ(f.Journal(), kHeader + f.EndedPassLine());
 }
 
 }  // namespace

@@ -1,5 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
+#include "kit/companion_files.h"
+#include "support/file_size_limit.h"
+#include "support/write_kills.h"
+
 #include "platform/text.h"
 #include "plugins/review_support.h"
 #include "support/trainer_fixture.h"
@@ -49,6 +56,17 @@ struct ReviewTrainer : TrainerFixture {
         return verbs.string() + "\t" + word + "\t" + translation + "\t" + at + "\t" + std::to_string(grade);
     }
     std::string DueBase() const { return fs::exists(due) ? ReadFile("Bases/verbs - due.qrv") : "(none)"; }
+    // The entries of review.sqlite copied alone, as a backup takes it.
+    size_t AnswersInACopyOfTheDatabase() const {
+        const fs::path copy = Folder() / "copy.sqlite";
+        fs::copy_file(Database(), copy, fs::copy_options::overwrite_existing);
+        const size_t answers = Rows(copy, "SELECT count(*) FROM sqlite_master WHERE name = 'review_log'", 1)[0] == "1"
+                                   ? std::stoul(Rows(copy, "SELECT count(*) FROM review_log", 1)[0])
+                                   : 0;
+        fs::remove(copy);
+        return answers;
+    }
+    std::string Remembering() const { return "Remembering opened base=1\r\nLast opened base=" + verbs.string() + "\r\n"; }
 
     ScopedEnvironment zone, now;
     fs::path verbs, due;
@@ -233,6 +251,154 @@ TEST(Review, ADatabaseThatCannotBeUsedIsSaidOnceAndLeftAsItWas) {
     EXPECT_EQ(f.Bar(), "");
     EXPECT_EQ(f.ReadFile("Plugins/review.sqlite"), garbage);
     EXPECT_FALSE(fs::exists(f.due));
+}
+
+TEST(Review, ACopyOfTheDatabaseAloneHoldsEveryAnswerWhileRunningAndAfterAClose) {
+    ReviewTrainer f;
+    f.StartWithReview(true);
+    for (int pass = 0; pass < 8; ++pass) f.Train(f.verbs, {u"идти", u"смотреть", u"брать", u"дать", u"делать"});
+    EXPECT_EQ(f.AnswersInACopyOfTheDatabase(), 40u);
+    f.Main().DoCommand(HC_CLOSE);
+    EXPECT_EQ(f.AnswersInACopyOfTheDatabase(), 40u);
+    EXPECT_FALSE(fs::exists(f.Folder() / "Plugins" / "review.sqlite-wal"));
+}
+
+// Another program's lock is waited for; a database that cannot be opened now is tried again at the next
+// answer, and the trouble said in the options window goes once answers are recorded again.
+TEST(Review, ALockIsWaitedForAndATroubleLastsOnlyAsLongAsItDoes) {
+    ReviewTrainer f;
+    f.StartWithReview(true);
+    f.Train(f.verbs, {u"идти"});
+    f.Stop();
+    {
+        review::Database other(Sqlite(), f.Database(), 0);
+        other.Execute("BEGIN EXCLUSIVE");
+        std::thread release([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(900));  // another program, not a timer of ours
+            other.Execute("COMMIT");
+        });
+        f.StartWithReview(true);
+        f.now.Set("2026-01-06T08:00:00Z");
+        f.Open(f.verbs);
+        release.join();
+    }
+    EXPECT_EQ(f.Bar(), "Next review 2026-01-08: 1");
+
+    fs::rename(f.Database(), f.Folder() / "kept.sqlite");
+    fs::create_directory(f.Database());
+    f.Stop();
+    f.StartWithReview(true);
+    f.Open(f.verbs);
+    EXPECT_EQ(f.Bar(), "Review off: review.sqlite");
+    f.Answer(u"идти");
+    fs::remove(f.Database());
+    fs::rename(f.Folder() / "kept.sqlite", f.Database());
+    f.Answer(u"видеть");
+    EXPECT_EQ(f.Log().back(), f.LogRow("see", "видеть", "2026-01-06T08:00:00Z", 3));
+}
+
+TEST(Review, AnAnswerThatDoesNotFitOnTheDiskIsSaidAndTheNextOneIsRecorded) {
+    ReviewTrainer f;
+    f.StartWithReview(true);
+    f.Open(f.verbs);
+    f.Answer(u"идти");
+    {
+        FileSizeLimit full(1024);  // below the first page of the write-ahead log
+        f.Answer(u"видеть");
+    }
+    EXPECT_EQ(f.Bar(), "Review off: review.sqlite");
+    f.Answer(u"брать");
+    EXPECT_EQ(f.Log().size(), 2u);
+    EXPECT_EQ(f.Log().back(), f.LogRow("take", "брать", "2026-01-05T08:00:00Z", 3));
+}
+
+// Another program's database of the same name is neither changed nor used; moved away, the review goes on.
+TEST(Review, ADatabaseOfAnotherLayoutIsLeftUntouched) {
+    ReviewTrainer f;
+    {
+        review::Database other(Sqlite(), f.Database(), 0);
+        other.Execute("CREATE TABLE notes (id INTEGER, text TEXT); INSERT INTO notes VALUES (1, 'mine');");
+    }
+    const std::string before = f.ReadFile("Plugins/review.sqlite");
+    f.StartWithReview(true);
+    f.Open(f.verbs);
+    EXPECT_EQ(f.Bar(), "Not ours: review.sqlite");
+    f.Answer(u"идти");
+    EXPECT_EQ(f.ReadFile("Plugins/review.sqlite"), before);
+    EXPECT_FALSE(fs::exists(f.Folder() / "Plugins" / "review.sqlite-wal"));
+
+    fs::rename(f.Database(), f.Folder() / "notes.sqlite");
+    f.Answer(u"видеть");
+    EXPECT_EQ(f.Log(), std::vector<std::string>{f.LogRow("see", "видеть", "2026-01-05T08:00:00Z", 3)});
+}
+
+// A due base written before the plug-ins kept their ledger stays the review's.
+TEST(Review, ADueBaseRecordedInTheDatabaseByAnEarlierVersionStaysItsOwn) {
+    ReviewTrainer f;
+    f.StartWithReview(true);
+    f.Train(f.verbs, {u"идти", u"смотреть", u"брать", u"дать"});
+    f.Stop();
+    const std::string earlier = std::string(kGo) + kSee;
+    f.WriteFile("Bases/verbs - due.qrv", earlier);
+    fs::remove(f.Folder() / "Plugins" / kit::kCompanionLedgerFile);
+    {
+        review::Database db(Sqlite(), f.Database(), 0);
+        db.Execute("CREATE TABLE due_files (path TEXT PRIMARY KEY, base TEXT NOT NULL, bytes BLOB NOT NULL)");
+        db.Prepare("INSERT INTO due_files VALUES (?, ?, ?)")
+            .Bind(1, f.due.string())
+            .Bind(2, f.verbs.string())
+            .BindBlob(3, earlier)
+            .Run();
+    }
+    f.now.Set("2026-01-06T08:00:00Z");
+    f.StartWithReview(true);
+    f.Open(f.verbs);
+    EXPECT_EQ(f.DueBase(), std::string(kSee) + kGive);
+    EXPECT_EQ(f.Bar(), "2 due: verbs - due.qrv");
+    EXPECT_TRUE(Rows(f.Database(), "SELECT name FROM sqlite_master WHERE name = 'due_files'", 1).empty());
+}
+
+// A start that refreshes the due base, killed at each of its writes: the due base and the record of it
+// always agree, so that the next start refreshes it as its own and its answers count for the base.
+TEST(Review, AStartKilledAtAnyWriteLeavesTheDueBaseAndItsRecordAgreeing) {
+    if (!CanKillAtWrites()) GTEST_SKIP() << "writes are counted on x86-64 Linux";
+    ReviewTrainer f;
+    f.StartWithReview(true);
+    f.Train(f.verbs, {u"идти", u"смотреть", u"брать", u"дать"});
+    f.now.Set("2026-01-06T08:00:00Z");
+    f.Open(f.verbs);
+    ASSERT_EQ(f.DueBase(), std::string(kSee) + kGive);
+    f.Stop();
+    const fs::path saved = f.Folder() / "saved";
+    fs::create_directory(saved);
+    for (const char* file : {"Plugins/review.sqlite", "Plugins/companions.tsv", "Bases/verbs - due.qrv"})
+        fs::copy_file(f.Folder() / file, saved / fs::path(file).filename());
+    const auto restore = [&] {
+        for (const char* file : {"Plugins/review.sqlite", "Plugins/review.sqlite-wal", "Plugins/review.sqlite-shm",
+                                 "Plugins/companions.tsv", "Bases/verbs - due.qrv"})
+            fs::remove(f.Folder() / file);
+        for (const char* file : {"Plugins/review.sqlite", "Plugins/companions.tsv", "Bases/verbs - due.qrv"})
+            fs::copy_file(saved / fs::path(file).filename(), f.Folder() / file);
+    };
+    f.now.Set("2026-01-08T22:59:59Z");
+    f.WriteSettings(QuietSettings(f.Remembering()) + "[Plugins]\r\nreview.so=1\r\n");
+    const auto start = [&] { f.Start(); };
+    const int writes = RunKilledAtWrite(start, 0);
+    ASSERT_GT(writes, 3);
+    const std::string fresh = std::string(kGo) + kSee + kTake + kGive;
+    kit::CompanionFiles companions(f.Folder() / "Plugins" / kit::kCompanionLedgerFile);
+    for (int kill = 1; kill <= writes; ++kill) {
+        SCOPED_TRACE("killed at write " + std::to_string(kill) + " of " + std::to_string(writes));
+        restore();
+        ASSERT_EQ(RunKilledAtWrite(start, kill), kill);
+        const std::string left = f.DueBase();
+        EXPECT_TRUE(left == std::string(kSee) + kGive || left == fresh) << left;
+        EXPECT_EQ(companions.OriginOf(f.due), f.verbs);
+        f.Start();
+        EXPECT_EQ(f.DueBase(), fresh);
+        EXPECT_EQ(f.Bar(), "4 due: verbs - due.qrv");
+        f.Stop();
+    }
 }
 
 TEST(Review, ItSpeaksTheProgramsLanguage) {

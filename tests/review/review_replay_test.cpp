@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 
@@ -85,6 +90,28 @@ TEST(ReviewReplay, EveryBadLineIsNamedAndTheCardGoesOnFromItsLastGoodReview) {
               "line 3: the grade \"9\" is not 1, 2, 3 or 4\n"
               "line 4: the time 2024-03-05T09:00:00Z is earlier than the card's review on line 1 "
               "(2024-03-05T10:00:00Z)\n");
+}
+
+// A line is never held whole past the longest a review can be: a longer one is a bad line of its own.
+TEST(ReviewReplay, ALineLongerThan4KiBIsABadLine) {
+    const std::string tail = "\t2024-03-01T18:05:09Z\t3";
+    const std::string longest = std::string(kLongestReviewLine - tail.size(), 'a') + tail;
+    EXPECT_EQ(Replay(longest + "\n").status, 0);
+    EXPECT_EQ(Replay(longest).status, 0);
+    const ReplayRun run = Replay("b" + tail + "\nb" + longest + "\nc" + tail + "\nd" + longest);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.errors, "line 2: longer than 4096 bytes\nline 4: longer than 4096 bytes\n");
+}
+
+// The program's own input: a folder cannot be read, and says so.
+TEST(ReviewReplay, InputThatCannotBeReadIsAnErrorOfTheProgram) {
+    const std::string errors = ::testing::TempDir() + "replay_errors.txt";
+    const int status =
+        std::system(("'" QRV_REVIEW_REPLAY "' < '" + ::testing::TempDir() + "' 2> '" + errors + "'").c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    std::ifstream said(errors);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(said), {}), "the input cannot be read after line 0\n");
 }
 
 TEST(ReviewReplay, AFailedWriteIsAnError) {
