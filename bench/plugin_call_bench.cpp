@@ -15,6 +15,8 @@ public:
     std::u16string GetLanguage() override { return {}; }
     void DoCommand(int32_t) override {}
     bool SetServiceText(const ServiceText&) override { return false; }
+    bool SetLastingServiceText(const ServiceText&) override { return false; }
+    TrOptions GetTrOptions() override { return {}; }
     void SetTrOptions(const TrOptions&) override {}
     void LockTraining(bool) override {}
     std::array<std::string, 5> GetBases() override { return {}; }

@@ -61,10 +61,12 @@
 /* The SDK version the host implements. A plug-in states the lowest version it needs in
  * TPlugInfo.SdkMajor / SdkMinor; the host accepts it when SdkMajor + SdkMinor / 10 is at most
  * QRV_SDK_VERSION_MAJOR + QRV_SDK_VERSION_MINOR / 10, counted exactly, so a minor part of 10 or more
- * counts in tenths (with the host at 1.1, 0.11 is accepted and 1.10 refused). Set them to these macros
- * to need exactly the version you build against. */
+ * counts in tenths (with the host at 1.2, 0.12 is accepted and 1.20 refused). Set them to these macros
+ * to need exactly the version you build against; a plug-in that can do without what a version added
+ * (IQRVCoreEx came with 1.2) states the version before it, and asks for the addition at run time.
+ * qrv_SdkVersionAccepted is the rule itself, as the host applies it. */
 #define QRV_SDK_VERSION_MAJOR 1
-#define QRV_SDK_VERSION_MINOR 1
+#define QRV_SDK_VERSION_MINOR 2
 
 /* stdcall on 32-bit x86 (the callee removes its arguments), the platform's C convention elsewhere. */
 #if defined(__i386__) || defined(_M_IX86)
@@ -113,8 +115,19 @@ typedef struct QRV_GUID {
 #define QRV_IID_QRV_INIT {0x00000000u, 0x0000u, 0x0000u, {0, 0, 0, 0, 0, 0, 0, 0}}
 /* clang-format on */
 
+/* IQRVCoreEx's identifier (SDK 1.2). */
+/* clang-format off */
+#define QRV_IID_QRV_CORE_EX_INIT {0x51525643u, 0x4578u, 0x0102u, {0x51, 0x75, 0x6F, 0x72, 0x76, 0x65, 0x6C, 0x31}}
+/* clang-format on */
+
 static inline int qrv_IsEqualGUID(const QRV_GUID* a, const QRV_GUID* b) {
     return memcmp(a, b, sizeof(QRV_GUID)) == 0;
+}
+
+/* Whether a host of this SDK accepts a plug-in that needs SDK `major`.`minor` (TPlugInfo.SdkMajor and
+ * SdkMinor): major + minor / 10 at most the host's, counted exactly in tenths. */
+static inline int qrv_SdkVersionAccepted(int32_t major, int32_t minor) {
+    return 10LL * major + minor <= 10LL * QRV_SDK_VERSION_MAJOR + QRV_SDK_VERSION_MINOR;
 }
 
 /* ---- OLE strings ----
@@ -310,6 +323,29 @@ typedef struct IQRVPluginVtbl {
 
 struct IQRVPlugin {
     const IQRVPluginVtbl* lpVtbl;
+};
+
+/* More of the host, since SDK 1.2: asked for through IQRVCore's QueryInterface with
+ * QRV_IID_QRV_CORE_EX_INIT, which hands over a counted reference (Release it when done). A host older
+ * than 1.2 answers QRV_E_NOINTERFACE: a plug-in that can do without it goes on without it. */
+typedef struct IQRVCoreEx IQRVCoreEx;
+typedef struct IQRVCoreExVtbl {
+    /* 0 to 2: the same host object as IQRVCore, and the same references; QueryInterface hands out
+     * IQRVCore for IUnknown's or the all-zero identifier, this interface for its own. */
+    QRV_HRESULT(QRV_STDCALL* QueryInterface)(IQRVCoreEx* self, const QRV_GUID* iid, void** object);
+    uint32_t(QRV_STDCALL* AddRef)(IQRVCoreEx* self);
+    uint32_t(QRV_STDCALL* Release)(IQRVCoreEx* self);
+    /* 3: the training options in force, as HandleTrOptions would tell them now; also before the host
+     * has sent any. Host-owned, BasePath empty: valid until the next call into the host; never free it. */
+    const TTrOptions*(QRV_STDCALL* GetTrOptions)(IQRVCoreEx* self);
+    /* 4: a text for the service bar that lasts: shown once the statistics window is closed (at once
+     * when it is not open), however long that takes, and kept until the next answer or base, or another
+     * text. The record stays the caller's. 0 when the text is empty, else 1. */
+    uint8_t(QRV_STDCALL* SetLastingServiceText)(IQRVCoreEx* self, const TSvcTextInfo* text);
+} IQRVCoreExVtbl;
+
+struct IQRVCoreEx {
+    const IQRVCoreExVtbl* lpVtbl;
 };
 
 /* The export every plug-in library has, named "LoadPlugin". Called once at start-up: store a counted

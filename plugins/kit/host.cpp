@@ -1,18 +1,28 @@
 #include "kit/host.h"
 
 #include "kit/bstr.h"
-#include "platform/ini_file.h"
-#include "platform/program_files.h"
-#include "platform/settings_keys.h"
 #include "platform/text.h"
 
 namespace qrv::kit {
 
-Host::Host(IQRVCore* core) : core_(core) {
+namespace {
+
+// The host's further interface, where the host has one (SDK 1.2 on).
+IQRVCoreEx* AskForCoreEx(IQRVCore* core) {
+    const QRV_GUID iid = QRV_IID_QRV_CORE_EX_INIT;
+    void* object = nullptr;
+    return core->lpVtbl->QueryInterface(core, &iid, &object) == QRV_S_OK ? static_cast<IQRVCoreEx*>(object)
+                                                                        : nullptr;
+}
+
+}  // namespace
+
+Host::Host(IQRVCore* core) : core_(core), coreEx_(AskForCoreEx(core)) {
     core_->lpVtbl->AddRef(core_);
 }
 
 Host::~Host() {
+    if (coreEx_) coreEx_->lpVtbl->Release(coreEx_);
     core_->lpVtbl->Release(core_);
 }
 
@@ -38,6 +48,13 @@ void Host::ShowText(std::u16string_view text, int32_t colour, int32_t style) {
     core_->lpVtbl->SetServiceText(core_, &notice);
 }
 
+void Host::ShowLastingText(std::u16string_view text, int32_t colour, int32_t style) {
+    if (!coreEx_) return ShowText(text, colour, style);
+    OwnedBstr copy(text);
+    const TSvcTextInfo notice{copy.Get(), colour, style};
+    coreEx_->lpVtbl->SetLastingServiceText(coreEx_, &notice);
+}
+
 void Host::Command(int32_t code) {
     core_->lpVtbl->DoCommand(core_, code);
 }
@@ -58,17 +75,14 @@ void Host::NoteOptions(const TTrOptions& sent) {
     sent_ = Options{sent.RememberBase == 1, sent.BlockNotices == 1, sent.Statistics != 1};
 }
 
+// The host tells the options only when they are applied: a host that can be asked is asked; an older one's
+// options are those it sent last, or before it sent any, the program's own defaults (every option on).
 Host::Options Host::CurrentOptions() const {
-    return sent_ ? *sent_ : SavedOptions();
-}
-
-// Before the host sends any options (it does so only when they are applied), the saved ones are the
-// options in force. A missing or unreadable key counts as on, as the program reads it.
-Host::Options Host::SavedOptions() const {
-    const IniFile settings(ProgramFolder() / kSettingsFile);
-    return {settings.ReadBool(keys::kConfig, keys::kRememberBase, true),
-            settings.ReadBool(keys::kConfig, keys::kBlockNotices, true),
-            settings.ReadBool(keys::kConfig, keys::kOrthographyStats, true)};
+    if (coreEx_) {
+        const TTrOptions* asked = coreEx_->lpVtbl->GetTrOptions(coreEx_);
+        if (asked) return {asked->RememberBase == 1, asked->BlockNotices == 1, asked->Statistics != 1};
+    }
+    return sent_.value_or(Options{});
 }
 
 }  // namespace qrv::kit

@@ -24,9 +24,12 @@ public:
 
     // A text in the service bar for a few seconds (QRV_COLOR_ and QRV_STYLE_ codes).
     void ShowText(std::u16string_view text, int32_t colour, int32_t style = QRV_STYLE_REGULAR);
+    // A text in the service bar that the learner sees once the statistics window is closed and that stays
+    // until the next answer or base; for a moment only, as ShowText, where the host is older than SDK 1.2.
+    void ShowLastingText(std::u16string_view text, int32_t colour, int32_t style = QRV_STYLE_REGULAR);
     void Command(int32_t code);
-    // Opens a base through the training options, handing back the options as they stand (as last sent
-    // by the host, else as saved in settings.ini) so that opening changes nothing else.
+    // Opens a base through the training options, handing back the options in force so that opening
+    // changes nothing else.
     void OpenBase(const std::filesystem::path& base);
 
     // The options the host sent last; the plug-in base class keeps this up to date.
@@ -40,9 +43,9 @@ private:
         bool rememberBase = true, blockNotices = true, statisticsShown = true;
     };
     Options CurrentOptions() const;
-    Options SavedOptions() const;
 
     IQRVCore* core_;
+    IQRVCoreEx* coreEx_;  // null where the host is older than SDK 1.2
     std::optional<Options> sent_;
 };
 

@@ -27,18 +27,31 @@ std::u16string CutToFit(std::u16string text, size_t characters) {
     return text + u"…";
 }
 
+namespace {
+
+// The longest wording that fits the bar around the whole name; the name alone when none does.
+std::u16string AroundTheName(std::initializer_list<std::u16string_view> patterns, const std::u16string& name,
+                             const std::u16string& count) {
+    for (const std::u16string_view pattern : patterns) {
+        std::u16string text = kit::Format(pattern, {count, name});
+        if (text.size() <= kNamedBarCharacters) return text;
+    }
+    return name;
+}
+
+}  // namespace
+
 BarNotice NoticeOf(const Kept& kept, std::u16string_view language) {
     const auto pick = [&](const kit::Text& text) { return kit::Pick(text, language); };
     const std::u16string name = FromStore(kept.file.filename().string());
     const std::u16string reason = FromStore(kept.reason);
     switch (kept.result) {
         case Kept::Result::Saved:
-            return {CutToFit(kit::Format(pick(texts::kSavedBar), {Number(kept.entries), name}), kBarCharacters),
+            return {AroundTheName({pick(texts::kSavedBar), pick(texts::kSavedShortBar)}, name, Number(kept.entries)),
                     QRV_COLOR_BLUE};
         case Kept::Result::NoneLeft:
         case Kept::Result::NoneNew: return {std::u16string(pick(texts::kNoneBar)), QRV_COLOR_GREEN};
-        case Kept::Result::NotOurs:
-            return {CutToFit(kit::Format(pick(texts::kNotOursBar), {name}), kBarCharacters), QRV_COLOR_RED};
+        case Kept::Result::NotOurs: return {AroundTheName({pick(texts::kNotOursBar)}, name, u""), QRV_COLOR_RED};
         case Kept::Result::NotSaved:
             return {CutToFit(kit::Format(pick(texts::kNotSavedBar), {reason}), kBarCharacters), QRV_COLOR_RED};
         case Kept::Result::NotRemoved:

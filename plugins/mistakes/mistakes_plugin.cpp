@@ -78,7 +78,7 @@ void MistakesPlugin::Report(const mistakes::Kept& kept) {
     if (kept.result == Kept::Result::Saved && Options().openAtOnce && QCoreApplication::instance())
         OpenOnceTheEndIsOver(kept.file, notice);
     else
-        GetHost().ShowText(notice.text, notice.colour);
+        GetHost().ShowLastingText(notice.text, notice.colour);
 }
 
 // Not from inside the notification: the trainer's own handling of the end goes on after it (the end of a base
@@ -90,7 +90,7 @@ void MistakesPlugin::OpenOnceTheEndIsOver(const std::filesystem::path& base, con
     QTimer::singleShot(0, openings_.get(), [this, base, notice] {
         try {
             GetHost().OpenBase(base);
-            GetHost().ShowText(notice.text, notice.colour);
+            GetHost().ShowLastingText(notice.text, notice.colour);
         } catch (...) {
             // Nothing may travel into the event loop; the host shows its own errors.
         }

@@ -8,12 +8,14 @@ inline constexpr kit::Text kName{u"Mistakes drill", u"Разбор ошибок"
 inline constexpr kit::Text kAuthor{u"Quorvel", u"Quorvel"};
 inline constexpr kit::Text kDescription{u"Saves your mistakes to drill them", u"Сохраняет ошибки для повторения"};
 
-// The service bar: a narrow panel, so the texts are cut to a few words (see BarNotice).
+// The service bar: a narrow panel, so a text is worded shorter, or cut, to fit (see BarNotice); a file's
+// name (%2) is never cut.
 inline constexpr kit::Text kSavedBar{u"%1 to drill: %2", u"%1 на повтор: %2"};
+inline constexpr kit::Text kSavedShortBar{u"%1: %2", u"%1: %2"};
 inline constexpr kit::Text kNoneBar{u"No mistakes in this pass", u"В этом проходе нет ошибок"};
 inline constexpr kit::Text kNotSavedBar{u"Not saved: %1", u"Не сохранено: %1"};
 inline constexpr kit::Text kNotRemovedBar{u"Not removed: %1", u"Не удалено: %1"};
-inline constexpr kit::Text kNotOursBar{u"Not ours: %1", u"Чужой: %1"};
+inline constexpr kit::Text kNotOursBar{u"Not ours: %2", u"Чужой: %2"};
 
 // The same in full, with the file's whole path, for the options window.
 inline constexpr kit::Text kSavedFull{u"Last pass: entries to drill: %1, saved to %2",

@@ -34,12 +34,16 @@ void Tf_main::SendTrInfotoPlug() {
 }
 
 void Tf_main::SendTrOptionstoPlug() {
+    Plugins.SendTrOptions(GetTrOptions());
+}
+
+TrOptions Tf_main::GetTrOptions() {
     TrOptions options;
     options.showLocked = !showbtn.enabled;
     options.rememberBase = remopbase.checked;
     options.blockNotices = blocknotif.checked;
     options.statistics = !statorph.checked;
-    Plugins.SendTrOptions(options);
+    return options;
 }
 
 }  // namespace qrv

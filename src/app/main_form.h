@@ -184,6 +184,8 @@ public:
     std::u16string GetLanguage() override;
     void DoCommand(int32_t code) override;
     bool SetServiceText(const ServiceText& text) override;
+    bool SetLastingServiceText(const ServiceText& text) override;
+    TrOptions GetTrOptions() override;
     void SetTrOptions(const TrOptions& options) override;
     void LockTraining(bool lock) override;
     std::array<std::string, 5> GetBases() override;
@@ -206,6 +208,7 @@ public:
     Notice ProgramNotice;
     Notice RestoreNotice;                    // shown again when a plug-in's text ends
     Notice PluginNotice;                     // the text a plug-in asked to show last
+    std::optional<Notice> LastingNotice;     // a plug-in's text shown again once the statistics window closes
     std::array<std::string, 6> RecentBases;  // slots 1..5
     bool TestMode = false;
     std::filesystem::path LangsFolder;
@@ -230,6 +233,9 @@ private:
     void WriteFirstRunSettings();
     void WriteDefaultSettings(const std::string& language);
     void ReopenRememberedBase();
+    // app/plugins_page.cpp
+    bool ShowPluginNotice(const Notice& notice);
+    void ShowLastingNotice(const Notice& notice);
     // app/event_wiring.cpp
     void WireEvents();
     void AttachTimers();

@@ -1,6 +1,7 @@
 #include <cstdlib>
 
 #include "app/main_form.h"
+#include "stats/stats_form.h"
 #include "i18n/pack_texts.h"
 #include "platform/text.h"
 #include "u_module_msg.h"
@@ -158,18 +159,38 @@ void Tf_main::ShowNextTestEntry() {
 }
 
 bool Tf_main::SetServiceText(const ServiceText& text) {
+    if (!ShowPluginNotice({text.text, text.colour, text.style})) return false;
+    Timer9.SetEnabled(true);
+    Timer9.Restart(kPluginServiceTextMs);
+    return true;
+}
+
+// No timer ends it: the next answer's notice or the next base does. The statistics window that a pass's end
+// opens covers the bar, so closing it shows the text again, however long that took.
+bool Tf_main::SetLastingServiceText(const ServiceText& text) {
+    const Notice notice{text.text, text.colour, text.style};
+    if (notice.text.empty()) return false;
+    LastingNotice = notice;
+    if (!f_stats || !f_stats->f_stats.visible) ShowLastingNotice(notice);
+    return true;
+}
+
+void Tf_main::ShowLastingNotice(const Notice& notice) {
+    ShowPluginNotice(notice);
+    Timer9.SetEnabled(false);
+}
+
+bool Tf_main::ShowPluginNotice(const Notice& notice) {
     if (!ProgramNotice.text.empty()) {
         RestoreNotice = ProgramNotice;
         servbar.text.clear();
         servbar.font.bold = servbar.font.italic = servbar.font.underline = false;
         servbar.font.colour = colour::Window;
     }
-    PluginNotice = {text.text, text.colour, text.style};
+    PluginNotice = notice;
     if (PluginNotice.text.empty()) return false;
     servbar.text = PluginNotice.text;
     ApplyNoticeFont(PluginNotice.colour, PluginNotice.style);
-    Timer9.SetEnabled(true);
-    Timer9.Restart(kPluginServiceTextMs);
     return true;
 }
 

@@ -9,9 +9,11 @@ namespace {
 
 const QRV_GUID kIidUnknown = QRV_IID_IUNKNOWN_INIT;
 const QRV_GUID kIidQrv = QRV_IID_QRV_INIT;
+const QRV_GUID kIidQrvCoreEx = QRV_IID_QRV_CORE_EX_INIT;
 
-// A record nobody fills, for GetBases once the host is gone.
+// Records nobody fills, for GetBases and GetTrOptions once the host is gone.
 TBases gNoBases{};
+const TTrOptions gNoOptions{};
 
 }  // namespace
 
@@ -23,7 +25,13 @@ const IQRVCoreVtbl TQRVCore::kSlots = {
     &TQRVCore::LockTraining,   &TQRVCore::GetBases,
 };
 
-TQRVCore::TQRVCore(PluginHost& host) : IQRVCore{&kSlots}, host_(&host) {}
+const IQRVCoreExVtbl TQRVCore::kExSlots = {
+    &TQRVCore::QueryInterfaceEx, &TQRVCore::AddRefEx,
+    &TQRVCore::ReleaseEx,        &TQRVCore::GetTrOptions,
+    &TQRVCore::SetLastingServiceText,
+};
+
+TQRVCore::TQRVCore(PluginHost& host) : IQRVCore{&kSlots}, IQRVCoreEx{&kExSlots}, host_(&host) {}
 
 TQRVCore* TQRVCore::Create(PluginHost& host) {
     return new TQRVCore(host);
@@ -34,10 +42,39 @@ QRV_HRESULT QRV_STDCALL TQRVCore::QueryInterface(IQRVCore* self, const QRV_GUID*
     if (!object) return QRV_E_POINTER;
     *object = nullptr;
     if (!iid) return QRV_E_POINTER;
-    if (!qrv_IsEqualGUID(iid, &kIidUnknown) && !qrv_IsEqualGUID(iid, &kIidQrv)) return QRV_E_NOINTERFACE;
-    AddRef(self);
-    *object = self;
+    TQRVCore& core = Self(self);
+    if (qrv_IsEqualGUID(iid, &kIidUnknown) || qrv_IsEqualGUID(iid, &kIidQrv))
+        *object = static_cast<IQRVCore*>(&core);
+    else if (qrv_IsEqualGUID(iid, &kIidQrvCoreEx))
+        *object = static_cast<IQRVCoreEx*>(&core);
+    else
+        return QRV_E_NOINTERFACE;
+    ++core.references_;
     return QRV_S_OK;
+}
+
+QRV_HRESULT QRV_STDCALL TQRVCore::QueryInterfaceEx(IQRVCoreEx* self, const QRV_GUID* iid, void** object) {
+    return QueryInterface(&Self(self), iid, object);
+}
+
+uint32_t QRV_STDCALL TQRVCore::AddRefEx(IQRVCoreEx* self) {
+    return AddRef(&Self(self));
+}
+
+uint32_t QRV_STDCALL TQRVCore::ReleaseEx(IQRVCoreEx* self) {
+    return Release(&Self(self));
+}
+
+const TTrOptions* QRV_STDCALL TQRVCore::GetTrOptions(IQRVCoreEx* self) {
+    const GuardedCall hostCode(nullptr);
+    PluginHost* host = Self(self).host_;
+    return host ? host->GetTrOptions() : &gNoOptions;
+}
+
+uint8_t QRV_STDCALL TQRVCore::SetLastingServiceText(IQRVCoreEx* self, const TSvcTextInfo* text) {
+    const GuardedCall hostCode(nullptr);
+    PluginHost* host = Self(self).host_;
+    return host ? host->SetLastingServiceText(text) : 0;
 }
 
 uint32_t QRV_STDCALL TQRVCore::AddRef(IQRVCore* self) {

@@ -7,10 +7,11 @@ namespace qrv {
 
 class PluginHost;
 
-// The host object handed to plug-ins and the test module: IQRVCore's slot table over the plug-in host.
+// The host object handed to plug-ins and the test module: IQRVCore's slot table over the plug-in host, and
+// IQRVCoreEx's beside it, one object with one count of references.
 // Plug-ins may keep it with their own AddRef; it frees itself with its last Release. Once the host is
 // gone (Detach) every operation does nothing, so a plug-in that outlives the host cannot reach freed state.
-class TQRVCore final : public IQRVCore {
+class TQRVCore final : public IQRVCore, public IQRVCoreEx {
 public:
     // A new host object holding one reference, the caller's.
     static TQRVCore* Create(PluginHost& host);
@@ -20,6 +21,7 @@ public:
 private:
     explicit TQRVCore(PluginHost& host);
     static TQRVCore& Self(IQRVCore* self) { return *static_cast<TQRVCore*>(self); }
+    static TQRVCore& Self(IQRVCoreEx* self) { return *static_cast<TQRVCore*>(self); }
 
     static QRV_HRESULT QRV_STDCALL QueryInterface(IQRVCore* self, const QRV_GUID* iid, void** object);
     static uint32_t QRV_STDCALL AddRef(IQRVCore* self);
@@ -32,7 +34,14 @@ private:
     static void QRV_STDCALL LockTraining(IQRVCore* self, uint32_t lock);
     static TBases* QRV_STDCALL GetBases(IQRVCore* self);
 
+    static QRV_HRESULT QRV_STDCALL QueryInterfaceEx(IQRVCoreEx* self, const QRV_GUID* iid, void** object);
+    static uint32_t QRV_STDCALL AddRefEx(IQRVCoreEx* self);
+    static uint32_t QRV_STDCALL ReleaseEx(IQRVCoreEx* self);
+    static const TTrOptions* QRV_STDCALL GetTrOptions(IQRVCoreEx* self);
+    static uint8_t QRV_STDCALL SetLastingServiceText(IQRVCoreEx* self, const TSvcTextInfo* text);
+
     static const IQRVCoreVtbl kSlots;
+    static const IQRVCoreExVtbl kExSlots;
     PluginHost* host_;
     uint32_t references_ = 1;
 };

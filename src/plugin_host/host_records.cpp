@@ -39,11 +39,19 @@ const TTrInfo& HostRecords::FillTrInfo(const TrInfo& info) {
 }
 
 const TTrOptions& HostRecords::FillTrOptions(const TrOptions& options) {
-    options_.ShowLocked = Flag(options.showLocked);
-    options_.RememberBase = Flag(options.rememberBase);
-    options_.BlockNotices = Flag(options.blockNotices);
-    options_.Statistics = Flag(options.statistics);
-    return options_;
+    return Fill(options_, options);
+}
+
+const TTrOptions& HostRecords::FillAskedTrOptions(const TrOptions& options) {
+    return Fill(askedOptions_, options);
+}
+
+const TTrOptions& HostRecords::Fill(TTrOptions& record, const TrOptions& options) {
+    record.ShowLocked = Flag(options.showLocked);
+    record.RememberBase = Flag(options.rememberBase);
+    record.BlockNotices = Flag(options.blockNotices);
+    record.Statistics = Flag(options.statistics);
+    return record;
 }
 
 TBases& HostRecords::FillBases(const std::array<std::u16string, 5>& names) {

@@ -20,6 +20,9 @@ public:
 
     const TTrInfo& FillTrInfo(const TrInfo& info);
     const TTrOptions& FillTrOptions(const TrOptions& options);  // BasePath and FinishLocked stay empty
+    // The same for a plug-in that asks (GetTrOptions), in a record of its own so that asking from inside a
+    // broadcast changes nothing the broadcast handed out.
+    const TTrOptions& FillAskedTrOptions(const TrOptions& options);
     // Non-empty names replace their field; an empty one leaves what the field held.
     TBases& FillBases(const std::array<std::u16string, 5>& names);
     TBases& Bases() { return bases_; }
@@ -29,11 +32,13 @@ public:
     void EndDelivery();
 
 private:
+    static const TTrOptions& Fill(TTrOptions& record, const TrOptions& options);
     void Assign(QRV_BSTR& field, std::u16string_view text);
     void Release(QRV_BSTR text);
 
     TTrInfo info_{};
     TTrOptions options_{};
+    TTrOptions askedOptions_{};
     TBases bases_{};
     int deliveries_ = 0;
     std::vector<QRV_BSTR> retired_;

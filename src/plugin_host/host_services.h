@@ -45,6 +45,11 @@ public:
     virtual void DoCommand(int32_t code) = 0;
     // Shows a plug-in's text for a while; false when the text is empty.
     virtual bool SetServiceText(const ServiceText& text) = 0;
+    // Shows a plug-in's text once the statistics window is closed, until the next answer or base; false
+    // when the text is empty.
+    virtual bool SetLastingServiceText(const ServiceText& text) = 0;
+    // The training options in force, as they would be sent now (no base path).
+    virtual TrOptions GetTrOptions() = 0;
     virtual void SetTrOptions(const TrOptions& options) = 0;
     virtual void LockTraining(bool lock) = 0;
     // The paths of the five recent bases (8-bit store), empty where none is remembered.

@@ -43,7 +43,7 @@ bool CanBeKey(const std::string& name, const std::vector<std::string>& allNames)
 }  // namespace
 
 bool SdkVersionAccepted(int32_t major, int32_t minor) {
-    return 10LL * major + minor <= 10LL * QRV_SDK_VERSION_MAJOR + QRV_SDK_VERSION_MINOR;
+    return qrv_SdkVersionAccepted(major, minor) != 0;
 }
 
 PluginHost::~PluginHost() {
@@ -52,7 +52,8 @@ PluginHost::~PluginHost() {
     Deliver(moduleRecord_.get(), [&] { module_.Unload(); });
     if (core_) {
         core_->Detach();
-        core_->lpVtbl->Release(core_);
+        IQRVCore* core = core_;
+        core->lpVtbl->Release(core);
     }
 }
 
@@ -461,6 +462,19 @@ uint8_t PluginHost::SetServiceText(const TSvcTextInfo* text) {
     bool shown = false;
     Safely([&] { shown = services_->SetServiceText({FromOle(text->Text), text->Color, text->Style}); });
     return shown ? 1 : 0;
+}
+
+uint8_t PluginHost::SetLastingServiceText(const TSvcTextInfo* text) {
+    if (!text) return 0;
+    bool shown = false;
+    Safely([&] { shown = services_->SetLastingServiceText({FromOle(text->Text), text->Color, text->Style}); });
+    return shown ? 1 : 0;
+}
+
+const TTrOptions* PluginHost::GetTrOptions() {
+    TrOptions options;
+    Safely([&] { options = services_->GetTrOptions(); });
+    return &records_.FillAskedTrOptions(options);
 }
 
 void PluginHost::SetTrOptions(const TTrOptions* options) {

@@ -119,6 +119,9 @@ public:
     void DoCommand(int32_t code);
     uint8_t SetServiceText(const TSvcTextInfo* text);
     void SetTrOptions(const TTrOptions* options);
+    // Of IQRVCoreEx.
+    uint8_t SetLastingServiceText(const TSvcTextInfo* text);
+    const TTrOptions* GetTrOptions();
     void LockTraining(uint32_t lock);
     TBases* GetBases();
 
@@ -170,7 +173,7 @@ private:
     bool ended_ = false;
 };
 
-// The SDK version rule: the host implements 1.1, and a minor part counts in tenths (0.11 is 1.1).
+// The SDK version rule, as the SDK header states it (qrv_SdkVersionAccepted): a minor part counts in tenths.
 bool SdkVersionAccepted(int32_t major, int32_t minor);
 
 }  // namespace qrv

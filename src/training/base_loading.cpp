@@ -30,6 +30,7 @@ void Tf_main::ClearLetterCells() {
     for (auto& cell : panels_) cell->colour = f_main.colour;
     for (auto& cell : panels_) cell->text.clear();
     servbar.text.clear();
+    LastingNotice.reset();  // it lasts until the next answer or base
 }
 
 void Tf_main::openbase() {

@@ -190,6 +190,7 @@ void Tf_main::copytobuf_tClick() {
 void Tf_main::ReturnFromStatistics() {
     Timer7.SetEnabled(CurrentIndex != 0 && CurrentIndex != WordCountN());
     f_main.visible = true;
+    if (LastingNotice) ShowLastingNotice(*LastingNotice);
 }
 
 }  // namespace qrv

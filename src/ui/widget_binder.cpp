@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -160,6 +161,7 @@ struct WidgetBinder::Binding {
     std::optional<std::u16string> caption;
     std::optional<std::u16string> tip;
     std::optional<Placement> placement;
+    std::optional<Placement> fitted;  // of a panel, whose text may be drawn smaller to fit
 };
 
 WidgetBinder::WidgetBinder(EventRunner run) : run_(std::move(run)) {}
@@ -187,7 +189,7 @@ QWidget* WidgetBinder::BuildWidget(Control& control) {
     // Only windows (closing) and link labels (clicks) are watched from the start; key handlers add theirs.
     if (role == Role::Window || control.kind == ControlKind::LinkLabel) widget->installEventFilter(this);
     bindings_.push_back(
-        std::make_unique<Binding>(Binding{&control, widget, role, {}, {}, {}, {}, control.activations, {}, {}, {}}));
+        std::make_unique<Binding>(Binding{&control, widget, role, {}, {}, {}, {}, control.activations, {}, {}, {}, {}}));
     byControl_[&control] = bindings_.back().get();
     byWidget_[widget] = bindings_.back().get();
     RenderLook(*bindings_.back());
@@ -532,6 +534,7 @@ void WidgetBinder::RenderOne(Binding& binding) {
     QWidget* widget = binding.widget;
     RenderContent(binding);
     RenderGeometry(binding);
+    if (control.kind == ControlKind::Panel) FitPanelText(binding);
     widget->setEnabled(control.enabled);
     if (widget->isHidden() == control.visible) widget->setVisible(control.visible);
     static const std::u16string kNoTip;
@@ -544,6 +547,23 @@ void WidgetBinder::RenderOne(Binding& binding) {
         const Qt::FocusPolicy policy = control.tabStop ? Qt::StrongFocus : Qt::ClickFocus;
         if (widget->focusPolicy() != policy) widget->setFocusPolicy(policy);
     }
+}
+
+// A panel's text wider than the panel (a plug-in's notice naming a long file in the service bar) is drawn
+// smaller, down to three quarters of its size, rather than cut at both ends.
+void WidgetBinder::FitPanelText(Binding& binding) {
+    const Control& control = *binding.control;
+    const Binding::Placement now{control.bounds, control.text, control.font, control.align};
+    if (binding.fitted == now) return;
+    binding.fitted = now;
+    auto* label = static_cast<QLabel*>(binding.widget);
+    const QFont font = ToQtFont(control.font);
+    QFont fitted = font;
+    const int room = label->contentsRect().width();
+    const qreal smallest = font.pointSizeF() * 0.75;
+    while (QFontMetrics(fitted).horizontalAdvance(label->text()) > room && fitted.pointSizeF() - 0.25 >= smallest)
+        fitted.setPointSizeF(fitted.pointSizeF() - 0.25);
+    if (label->font() != fitted) label->setFont(fitted);
 }
 
 // Font and colours. Set when the widget is made, before its children are, so that they inherit them

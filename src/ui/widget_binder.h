@@ -79,6 +79,7 @@ private:
     void RenderPage(Binding& binding);
     void RenderContent(Binding& binding);
     void RenderGeometry(Binding& binding);
+    void FitPanelText(Binding& binding);
     void RenderStatusPanels(Binding& binding);
     void RenderItems(Binding& binding);
     bool CaptionChanged(Binding& binding);

@@ -15,6 +15,11 @@ bool FakeServices::SetServiceText(const ServiceText& text) {
     return !text.text.empty();
 }
 
+bool FakeServices::SetLastingServiceText(const ServiceText& text) {
+    lastingTexts.push_back(text);
+    return !text.text.empty();
+}
+
 PluginLab::PluginLab() : host_(std::make_unique<PluginHost>()), settings_(folder_ / "settings.ini") {
     host_->CreateCore(folder_, services);
 }

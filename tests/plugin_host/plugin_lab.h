@@ -20,6 +20,8 @@ public:
     std::u16string GetLanguage() override { return language; }
     void DoCommand(int32_t code) override;
     bool SetServiceText(const ServiceText& text) override;
+    bool SetLastingServiceText(const ServiceText& text) override;
+    TrOptions GetTrOptions() override { return options; }
     void SetTrOptions(const TrOptions& options) override { appliedOptions.push_back(options); }
     void LockTraining(bool lock) override { locks.push_back(lock); }
     std::array<std::string, 5> GetBases() override { return recentBases; }
@@ -31,10 +33,12 @@ public:
 
     std::u16string language;
     std::array<std::string, 5> recentBases;
+    TrOptions options;  // what GetTrOptions answers
     std::function<void(int32_t)> onCommand;  // runs inside DoCommand, e.g. to start a nested broadcast
 
     std::vector<int32_t> commands;
     std::vector<ServiceText> serviceTexts;
+    std::vector<ServiceText> lastingTexts;
     std::vector<TrOptions> appliedOptions;
     std::vector<bool> locks;
     std::vector<std::u16string> messages;

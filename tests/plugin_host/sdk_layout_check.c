@@ -113,6 +113,14 @@ SLOT(IQRVPluginVtbl, ShowOptions, 6);
 SLOT(IQRVPluginVtbl, HandleTrOptions, 7);
 CHECK(sizeof(IQRVPluginVtbl) == 8 * sizeof(void (*)(void)));
 
+CHECK(offsetof(IQRVCoreEx, lpVtbl) == 0);
+SLOT(IQRVCoreExVtbl, QueryInterface, 0);
+SLOT(IQRVCoreExVtbl, AddRef, 1);
+SLOT(IQRVCoreExVtbl, Release, 2);
+SLOT(IQRVCoreExVtbl, GetTrOptions, 3);
+SLOT(IQRVCoreExVtbl, SetLastingServiceText, 4);
+CHECK(sizeof(IQRVCoreExVtbl) == 5 * sizeof(void (*)(void)));
+
 SLOT(ITestModuleVtbl, QueryInterface, 0);
 SLOT(ITestModuleVtbl, AddRef, 1);
 SLOT(ITestModuleVtbl, Release, 2);
@@ -139,5 +147,5 @@ CHECK(PM_BASE_DONE == 5 && PM_ANSWER_CHECKED == 6 && PM_PLUGIN_START == 7 && PM_
 CHECK(PM_HOST_EXIT == 102 && PM_ANSWER_ENTERED == 105);
 CHECK(HC_CLOSE == 9 && HC_REOPEN_BASE == 10 && HC_CLEAR_ANSWER == 11 && HC_PLUGINS_OFF == 101);
 CHECK(HC_EXIT == 103 && HC_SHOW == 104 && HC_NEXT_ENTRY == 106);
-CHECK(QRV_SDK_VERSION_MAJOR == 1 && QRV_SDK_VERSION_MINOR == 1);
+CHECK(QRV_SDK_VERSION_MAJOR == 1 && QRV_SDK_VERSION_MINOR == 2);
 CHECK(QRV_E_NOINTERFACE == (QRV_HRESULT)0x80004002u);

@@ -73,7 +73,7 @@ TEST(MistakesFile, NoMistakesRemoveItsOwnFileButNeverALearnersFileOrAFolderOfIts
     EXPECT_TRUE(fs::is_directory(file));
 }
 
-TEST(MistakesBar, TextsAreCutToTheBarAndNeverInsideACharacter) {
+TEST(MistakesBar, TextsFitTheBarAroundAWholeNameAndAreCutNeverInsideACharacter) {
     EXPECT_EQ(CutToFit(u"No mistakes in this pass", kBarCharacters), u"No mistakes in this pass");
     EXPECT_EQ(CutToFit(u"abcdef", 4), u"abc…");
     EXPECT_EQ(CutToFit(u"ab\U0001F600cd", 4), u"ab…");
@@ -81,9 +81,14 @@ TEST(MistakesBar, TextsAreCutToTheBarAndNeverInsideACharacter) {
 
     const Kept saved{Kept::Result::Saved, 2, "/home/a/Bases/English - Food - mistakes.qrv", {}};
     const BarNotice english = NoticeOf(saved, u"English");
-    EXPECT_EQ(english.text, u"2 to drill: English - Foo…");
+    EXPECT_EQ(english.text, u"2: English - Food - mistakes.qrv");
     EXPECT_EQ(english.colour, QRV_COLOR_BLUE);
-    EXPECT_EQ(NoticeOf(saved, u"Russian").text, u"2 на повтор: English - Fo…");
+    EXPECT_EQ(NoticeOf(saved, u"Russian").text, u"2: English - Food - mistakes.qrv");
+    const Kept short_{Kept::Result::Saved, 12, "/b/pets - mistakes.qrv", {}};
+    EXPECT_EQ(NoticeOf(short_, u"English").text, u"12 to drill: pets - mistakes.qrv");
+    EXPECT_EQ(NoticeOf(short_, u"Russian").text, u"12 на повтор: pets - mistakes.qrv");
+    const Kept longName{Kept::Result::Saved, 2, "/b/Mountains, Woods and Rivers of Europe - mistakes.qrv", {}};
+    EXPECT_EQ(NoticeOf(longName, u"English").text, u"Mountains, Woods and Rivers of Europe - mistakes.qrv");
     EXPECT_EQ(AccountOf(saved, u"English"),
               u"Last pass: entries to drill: 2, saved to /home/a/Bases/English - Food - mistakes.qrv");
     const Kept failed{Kept::Result::NotSaved, 0, "/x/a - mistakes.qrv", "No space left on device"};

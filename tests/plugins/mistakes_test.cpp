@@ -67,6 +67,14 @@ struct DrillTrainer : TrainerFixture {
         return bytes;
     }
     std::u16string Bar() { return Main().servbar.text; }
+    // What the bar says once the learner closes the statistics window, a minute after the pass ended.
+    std::u16string BarAfterStatistics() {
+        if (Stats().f_stats.visible) {
+            clock.Advance(60'000);
+            Stats().exitbtnClick();
+        }
+        return Bar();
+    }
     std::set<std::string> BaseFiles() const {
         std::set<std::string> names;
         for (const auto& file : fs::directory_iterator(Folder() / "Bases")) names.insert(file.path().filename());
@@ -90,9 +98,11 @@ TEST(MistakesDrill, AFreshStartSavesThePassMistakesAndTheirBaseOpensAndIsGoneOnc
     ASSERT_EQ(count, 52);
     f.Train(f.food, f.Forward(count), {7, 3});
     EXPECT_EQ(f.Bytes(f.drill), f.SampleEntries({3, 7}));
-    EXPECT_EQ(f.Bar(), u"2 to drill: English - Foo…");
-    EXPECT_EQ(main.servbar.font.colour, colour::Blue);
     EXPECT_TRUE(f.Stats().f_stats.visible);
+    EXPECT_EQ(f.BarAfterStatistics(), u"2: English - Food - mistakes.qrv");
+    EXPECT_EQ(main.servbar.font.colour, colour::Blue);
+    f.clock.Advance(60'000);
+    EXPECT_EQ(f.Bar(), u"2: English - Food - mistakes.qrv");  // until the next answer or base
 
     f.Open(f.drill);
     EXPECT_EQ(main.WordCountN(), 2);
@@ -109,10 +119,10 @@ TEST(MistakesDrill, AFreshStartSavesThePassMistakesAndTheirBaseOpensAndIsGoneOnc
     f.Answer(u"апельсин");
     f.Answer(u"?");
     EXPECT_EQ(f.Bytes(f.drill), f.SampleEntries({7}));
-    EXPECT_EQ(f.Bar(), u"1 to drill: English - Foo…");
+    EXPECT_EQ(f.BarAfterStatistics(), u"1: English - Food - mistakes.qrv");
     f.Train(f.drill, {1}, {});
     EXPECT_FALSE(f.Exists(f.drill));
-    EXPECT_EQ(f.Bar(), u"No mistakes in this pass");
+    EXPECT_EQ(f.BarAfterStatistics(), u"No mistakes in this pass");
     EXPECT_EQ(main.servbar.font.colour, colour::Green);
     EXPECT_EQ(f.BaseFiles(), std::set<std::string>{"English - Food.qrv"});
     EXPECT_EQ(f.Bytes(f.food), f.Bytes(fs::path(QRV_SOURCE_DIR) / "bases" / "English - Food.qrv"));
@@ -158,7 +168,7 @@ TEST(MistakesDrill, AnEarlyFinishSavesOnlyWhenChosen) {
         f.Train(pets, {1, 2}, {1});
         f.Main().fintrainClick();
         EXPECT_EQ(f.ReadFile("Bases/pets - mistakes.qrv"), chosen ? "cat\r\n[kæt]\r\nкот\r\n" : "") << chosen;
-        EXPECT_EQ(f.Bar(), chosen ? u"1 to drill: pets - mistak…" : u"") << chosen;
+        EXPECT_EQ(f.BarAfterStatistics(), chosen ? u"1 to drill: pets - mistakes.qrv" : u"") << chosen;
     }
 }
 
@@ -202,11 +212,11 @@ TEST(MistakesDrill, ABaseFolderThatCannotBeWrittenIsToldAndNothingElseBreaks) {
         AsOrdinaryUser user;
         f.Answer(u"эму");
     }
-    EXPECT_EQ(f.Bar(), u"Not saved: Permission den…");
+    EXPECT_TRUE(f.Stats().f_stats.visible);
+    EXPECT_EQ(f.BarAfterStatistics(), u"Not saved: Permission den…");
     EXPECT_EQ(f.Main().servbar.font.colour, colour::Red);
     EXPECT_EQ(f.ReadFile("Bases/pets - mistakes.qrv"), "dog\r\n[dɒɡ]\r\nпёс\r\n");
     EXPECT_EQ(f.BaseFiles(), (std::set<std::string>{"English - Food.qrv", "pets - mistakes.qrv", "pets.qrv"}));
-    EXPECT_TRUE(f.Stats().f_stats.visible);
     EXPECT_EQ(f.shell.boxes.size(), 0u) << f.BoxTexts();
 
     fs::permissions(f.Folder() / "Bases", fs::perms(0755));
@@ -230,7 +240,7 @@ TEST(MistakesDrill, AFileOrALinkOfThatNameThatIsNotTheDrillsIsNeverWrittenOrRemo
         const std::string before = f.Bytes(mine);
         f.StartWithDrill();
         f.Train(pets, f.Forward(4), {2});
-        EXPECT_EQ(f.Bar(), u"Not ours: pets - mistakes…");
+        EXPECT_EQ(f.BarAfterStatistics(), u"Not ours: pets - mistakes.qrv");
         EXPECT_EQ(f.Main().servbar.font.colour, colour::Red);
         f.Train(pets, f.Forward(4), {});
         EXPECT_EQ(f.Bytes(mine), before);
@@ -251,9 +261,9 @@ TEST(MistakesDrill, SpeaksRussianWithARussianPack) {
     EXPECT_EQ(main.plug_desc.text, u"Сохраняет ошибки для повторения");
 
     f.Train(pets, f.Forward(4), {2, 4});
-    EXPECT_EQ(f.Bar(), u"2 на повтор: pets - mista…");
+    EXPECT_EQ(f.BarAfterStatistics(), u"2 на повтор: pets - mistakes.qrv");
     f.Train(f.Folder() / "Bases" / "pets - mistakes.qrv", {1, 2}, {});
-    EXPECT_EQ(f.Bar(), u"В этом проходе нет ошибок");
+    EXPECT_EQ(f.BarAfterStatistics(), u"В этом проходе нет ошибок");
     fs::permissions(f.Folder(), fs::perms(0755));
     fs::permissions(f.Folder() / "Plugins", fs::perms(0777));
     fs::permissions(f.Folder() / "Plugins" / "companions.tsv", fs::perms(0666));
@@ -263,7 +273,7 @@ TEST(MistakesDrill, SpeaksRussianWithARussianPack) {
         AsOrdinaryUser user;
         f.Answer(u"?");
     }
-    EXPECT_EQ(f.Bar(), u"Не сохранено: Permission…");
+    EXPECT_EQ(f.BarAfterStatistics(), u"Не сохранено: Permission…");
 }
 
 }  // namespace

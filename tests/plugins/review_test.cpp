@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <set>
 #include <thread>
 
 #include "kit/companion_files.h"
@@ -399,6 +400,37 @@ TEST(Review, AStartKilledAtAnyWriteLeavesTheDueBaseAndItsRecordAgreeing) {
         EXPECT_EQ(f.Bar(), "4 due: verbs - due.qrv");
         f.Stop();
     }
+}
+
+// With the mistakes drill on too: every answer, in the base, its due base or its mistakes base, counts for the
+// base; the mistakes of a due base join the base's mistakes base; no companion base is made of another.
+TEST(Review, DrillingTheMistakesAndTheDueEntriesCountsForTheBaseAndMakesNoCompanionOfACompanion) {
+    ReviewTrainer f;
+    AddBuiltPlugin(f.Folder(), "mistakes");
+    f.WriteSettings(QuietSettings() + "[Plugins]\r\nmistakes.so=1\r\nreview.so=1\r\n");
+    f.Start();
+    const fs::path drill = f.Folder() / "Bases" / "verbs - mistakes.qrv";
+    f.Train(f.verbs, {u"идти", u"смотреть", u"брать", u"дать", u"делать"});
+    EXPECT_EQ(f.ReadFile("Bases/verbs - mistakes.qrv"), std::string(kSee) + kGive);
+
+    f.now.Set("2026-01-08T22:59:59Z");
+    f.Open(f.verbs);
+    ASSERT_EQ(f.DueBase(), std::string(kGo) + kSee + kTake + kGive + "make\r\n[meɪk]\r\nделать\r\n");
+    f.Open(f.due);
+    for (const char16_t* answer : {u"?", u"видеть", u"?", u"давать", u"делать"}) f.Answer(answer);
+    EXPECT_EQ(f.ReadFile("Bases/verbs - mistakes.qrv"), std::string(kGo) + kSee + kTake + kGive);
+
+    f.Open(drill);
+    EXPECT_EQ(f.Bar(), "Review of verbs.qrv");
+    for (const char16_t* answer : {u"идти", u"видеть", u"брать", u"давать"}) f.Answer(answer);
+    EXPECT_FALSE(fs::exists(drill));
+
+    std::set<std::string> bases;
+    for (const auto& file : fs::directory_iterator(f.Folder() / "Bases")) bases.insert(file.path().filename());
+    EXPECT_EQ(bases, (std::set<std::string>{"verbs - due.qrv", "verbs.qrv"}));
+    const std::vector<std::string> log = f.Log();
+    ASSERT_EQ(log.size(), 14u);
+    for (const std::string& row : log) EXPECT_EQ(row.substr(0, row.find('\t')), f.verbs.string()) << row;
 }
 
 TEST(Review, ItSpeaksTheProgramsLanguage) {

@@ -52,7 +52,7 @@ TEST(Spy, APassIsLoggedCallByCallWithEveryFieldOfEveryRecord) {
           Description = )") + kDescription +
                                  R"(
           SdkMajor = 1
-          SdkMinor = 1
+          SdkMinor = 2
     3 HandleMessage(7 PM_PLUGIN_START)
     4   GetLanguage(&value) -> "English"
     5   GetPluginsPath(&value) -> "{folder}/Plugins/"

@@ -82,6 +82,21 @@ protected:
         EXPECT_EQ(found.size(), 1u);
         return found.empty() ? nullptr : found.front();
     }
+    // As the learner closes it, a minute after the pass ended.
+    void CloseStatistics() {
+        clock.Advance(60'000);
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top->objectName() == QLatin1String("f_stats") && top->isVisible())
+                QTest::mouseClick(top->findChild<QPushButton*>(QStringLiteral("exitbtn")), Qt::LeftButton);
+        window->Render();
+    }
+    QString Bar() const { return Find<QLabel>("servbar")->text(); }
+    // The notice of `entries` kept in pets - mistakes.qrv, in the test's language.
+    QString Drilling(int entries) const {
+        const QString words = std::string(GetParam()) == "Russian" ? QStringLiteral("%1 на повтор: pets - mistakes.qrv")
+                                                                     : QStringLiteral("%1 to drill: pets - mistakes.qrv");
+        return words.arg(entries);
+    }
     // The bar's text, and whether it fits the bar.
     void ExpectBarFits() {
         window->Render();
@@ -131,6 +146,8 @@ TEST_P(MistakesWindowTest, TheWindowTellsOfTheLastPassAndTheBarHoldsItsShortForm
     Answer("dig");
     Answer("fox");
     EXPECT_EQ(ReadBytes(drill), "Hund\r\n[hʊnt]\r\ndog\r\n");
+    CloseStatistics();
+    EXPECT_EQ(Bar(), Drilling(1));
     ExpectBarFits();
     QDialog* options = OpenOptions();
     ASSERT_NE(options, nullptr);
@@ -172,6 +189,8 @@ TEST_P(MistakesWindowTest, TheMistakesBaseOpensOnceTheEndOfTheBaseIsOver) {
                                  main.showbtn.enabled, main.fintrain.enabled}),
               options);
     EXPECT_EQ(ReadBytes(folder.path / "settings.ini"), settings);
+    CloseStatistics();
+    EXPECT_EQ(Bar(), Drilling(1));
     ExpectBarFits();
     EXPECT_EQ(Find<QLabel>("word")->text(), QStringLiteral("Fuchs"));
 }
@@ -192,7 +211,31 @@ TEST_P(MistakesWindowTest, AfterAnEarlyFinishTheMistakesBaseOpensOnceEveryPlugIn
     EXPECT_EQ(app->main.BaseFileName, drill.string());
     EXPECT_EQ(app->main.CurrentIndex, 1);
     EXPECT_EQ(app->main.word.text, u"Katze");
+    CloseStatistics();
     ExpectBarFits();
+}
+
+// However long the statistics window stays open, the bar says where the mistakes went once it is closed, and
+// keeps saying so until the next answer.
+TEST_P(MistakesWindowTest, TheBarSaysWhereTheMistakesWentOnceTheStatisticsWindowIsClosed) {
+    Start();
+    OpenPets();
+    Answer("cat");
+    Answer("dig");
+    Answer("fix");
+    ASSERT_TRUE(app->stats.f_stats.visible);
+    clock.Advance(3'600'000);
+    CloseStatistics();
+    EXPECT_EQ(Bar(), Drilling(2));
+    EXPECT_TRUE(Find<QLabel>("servbar")->isVisible());
+    ExpectBarFits();
+    clock.Advance(60'000);
+    window->Render();
+    EXPECT_EQ(Bar(), Drilling(2));
+    shell.menuAnswers.push_back(0);  // the first remembered base
+    QTest::mouseClick(Find<QPushButton>("basech"), Qt::LeftButton);
+    window->Render();
+    EXPECT_EQ(Bar(), QString());
 }
 
 TEST_P(MistakesWindowTest, ThePlugInsPageShowsItsNameAndDescriptionWhole) {
