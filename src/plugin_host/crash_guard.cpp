@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cerrno>
+#include <cstdint>
 #include <optional>
 
 #include "plugin_host/noted_code.h"
@@ -27,7 +28,7 @@ void PutBackFoundAction(int signal) noexcept {
 }
 
 // The address of the instruction the signal interrupted: the faulting one for a fault.
-std::optional<uintptr_t> InterruptedInstruction(const void* context) {
+std::optional<uintptr_t> InterruptedInstruction(const void* context) noexcept {
     if (!context) return std::nullopt;
     const mcontext_t& registers = static_cast<const ucontext_t*>(context)->uc_mcontext;
 #if defined(__x86_64__)
@@ -42,7 +43,7 @@ std::optional<uintptr_t> InterruptedInstruction(const void* context) {
 
 // The code that crashed answers for it, on whatever thread and in whatever call. A crash in code nobody
 // noted (the C library, a jump to nowhere) is blamed on the library this thread is calling.
-const CrashRecord* Blamed(const CrashRecord* calling, const void* context) {
+const CrashRecord* Blamed(const CrashRecord* calling, const void* context) noexcept {
     if (const auto address = InterruptedInstruction(context))
         if (const auto owner = NotedOwnerOf(*address)) return *owner;
     return calling;
