@@ -1,9 +1,14 @@
 #include "plugin_host/crash_guard.h"
 
 #include <signal.h>
+#include <ucontext.h>
 
 #include <array>
 #include <cerrno>
+#include <cstdint>
+#include <optional>
+
+#include "plugin_host/noted_code.h"
 
 namespace qrv {
 
@@ -22,9 +27,32 @@ void PutBackFoundAction(int signal) noexcept {
         if (kFatalSignals[n] == signal) sigaction(signal, &gFoundActions[n], nullptr);
 }
 
-void OnFatalSignal(int signal, siginfo_t* info, void*) {
+// The address of the instruction the signal interrupted: the faulting one for a fault.
+std::optional<uintptr_t> InterruptedInstruction(const void* context) noexcept {
+    if (!context) return std::nullopt;
+    const mcontext_t& registers = static_cast<const ucontext_t*>(context)->uc_mcontext;
+#if defined(__x86_64__)
+    return static_cast<uintptr_t>(registers.gregs[REG_RIP]);
+#elif defined(__i386__)
+    return static_cast<uintptr_t>(registers.gregs[REG_EIP]);
+#else
+    (void)registers;
+    return std::nullopt;
+#endif
+}
+
+// The code that crashed answers for it, on whatever thread and in whatever call. A crash in code nobody
+// noted (the C library, a jump to nowhere) is blamed on the library this thread is calling.
+const CrashRecord* Blamed(const CrashRecord* calling, const void* context) noexcept {
+    if (const auto address = InterruptedInstruction(context))
+        if (const auto owner = NotedOwnerOf(*address)) return *owner;
+    return calling;
+}
+
+void OnFatalSignal(int signal, siginfo_t* info, void* context) {
     const int savedErrno = errno;
-    if (const CrashRecord* record = gCallInProgress.exchange(nullptr, std::memory_order_relaxed)) record->Write();
+    const CrashRecord* calling = gCallInProgress.exchange(nullptr, std::memory_order_relaxed);
+    if (const CrashRecord* record = Blamed(calling, context)) record->Write();
     PutBackFoundAction(signal);
     // A fault happens again when the handler returns, now to the action put back. A signal that was sent
     // (abort, kill) would not: it is sent again, and arrives once the handler has returned.
@@ -49,6 +77,7 @@ void GiveAlternateStack() {
 }  // namespace
 
 void InstallCrashGuard() {
+    NoteProgramCode();
     GiveAlternateStack();
     for (size_t n = 0; n < kFatalSignals.size(); ++n) {
         struct sigaction found {};

@@ -29,9 +29,10 @@ private:
 };
 
 // Installs, once per process, the handler of SIGSEGV, SIGABRT, SIGBUS, SIGILL and SIGFPE: it writes the
-// record of the call in progress, puts back the handler it found, and lets the signal end the program as it
-// would have without it. The first thread to call it gets an alternate signal stack if it has none, so that
-// a stack overflow in a plug-in is recorded too.
+// record of the library whose noted code crashed (none for the program's own code), or, when the crash lies
+// in no noted code, of the call in progress; then it puts back the handler it found, and lets the signal end
+// the program as it would have without it. The first thread to call it gets an alternate signal stack if it
+// has none, so that a stack overflow in a plug-in is recorded too.
 void InstallCrashGuard();
 
 }  // namespace qrv

@@ -177,9 +177,11 @@ bool PluginHost::LoadSlot(PluginSlot& slot, IniFile& settings) {
     const CrashRecord* record = slot.crashRecord.get();
     Deliver(record, [&] { slot.library = SharedLibrary::Open(file); });
     if (!slot.library) return false;
+    slot.code = NotedCode(slot.library->CodeRanges(), record);
     slot.loadedFrom = slot.fileName;
     auto load = reinterpret_cast<QRV_LoadPluginProc>(slot.library->Symbol("LoadPlugin"));
     if (!load) {
+        slot.code = {};
         slot.library.reset();
         slot.loadedFrom.clear();
         return false;
@@ -405,9 +407,12 @@ void PluginHost::EndDeliveries() {
 
 bool PluginHost::LoadTestModule() {
     if (!core_ || crashedModule_ || ended_) return false;
-    moduleRecord_ = std::make_unique<CrashRecord>(programFolder_ / kCrashRecordFile, kTestModuleLibrary, false);
+    // Kept for the run: the module's noted code points at it.
+    if (!moduleRecord_)
+        moduleRecord_ = std::make_unique<CrashRecord>(programFolder_ / kCrashRecordFile, kTestModuleLibrary, false);
     bool tookOver = false;
-    Deliver(moduleRecord_.get(), [&] { tookOver = module_.Load(programFolder_ / kTestModuleLibrary, core_); });
+    Deliver(moduleRecord_.get(),
+            [&] { tookOver = module_.Load(programFolder_ / kTestModuleLibrary, core_, moduleRecord_.get()); });
     return tookOver;
 }
 

@@ -13,6 +13,7 @@
 #include "plugin_host/crash_record.h"
 #include "plugin_host/host_records.h"
 #include "plugin_host/host_services.h"
+#include "plugin_host/noted_code.h"
 #include "plugin_host/test_module_host.h"
 #include "u_plug_info.h"
 
@@ -30,6 +31,7 @@ struct PluginSlot {
     std::string loadedFrom;  // the file the library below was loaded from
     std::unique_ptr<SharedLibrary> library;
     std::unique_ptr<CrashRecord> crashRecord;  // names the library while the host calls it
+    NotedCode code;                            // the library's code, blamed on the record above
     IQRVPlugin* plugin = nullptr;              // one counted reference, the host's
     std::u16string name;
     const TPlugInfo* description = nullptr;  // what GetPluginInfo returned when the row was selected last
@@ -161,8 +163,8 @@ private:
     std::vector<PluginSlot> detached_;  // loaded libraries whose file left the folder
     std::vector<Row> rows_;
     HostRecords records_;
-    TestModuleHost module_;
     std::unique_ptr<CrashRecord> moduleRecord_;
+    TestModuleHost module_;  // its noted code points at the record above
     // The plug-in that ended the last run, and whether it died while being loaded; or the test module.
     struct CrashedPlugin {
         std::string fileName;

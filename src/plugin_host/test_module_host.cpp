@@ -11,16 +11,19 @@ TestModuleHost::~TestModuleHost() {
 void TestModuleHost::Unload() {
     if (module_) module_->lpVtbl->Release(module_);
     module_ = nullptr;
+    code_ = {};
     library_.reset();
 }
 
-bool TestModuleHost::Load(const std::filesystem::path& file, IQRVCore* core) {
+bool TestModuleHost::Load(const std::filesystem::path& file, IQRVCore* core, const CrashRecord* record) {
     std::error_code error;
     if (!std::filesystem::is_regular_file(file, error)) return false;
     library_ = SharedLibrary::Open(file);
     if (!library_) return false;
+    code_ = NotedCode(library_->CodeRanges(), record);
     auto load = reinterpret_cast<QRV_LoadModuleProc>(library_->Symbol("LoadModule"));
     if (!load) {
+        code_ = {};
         library_.reset();
         return false;
     }

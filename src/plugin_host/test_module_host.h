@@ -5,7 +5,9 @@
 #include <optional>
 
 #include "platform/shared_library.h"
+#include "plugin_host/crash_record.h"
 #include "plugin_host/host_services.h"
+#include "plugin_host/noted_code.h"
 #include "u_module_intf.h"
 
 namespace qrv {
@@ -20,7 +22,8 @@ public:
 
     // Loads the module file, asks it for its interface and starts it. True when it took over. A missing
     // file, a library that does not load or lacks "LoadModule", or an empty interface: false, no message.
-    bool Load(const std::filesystem::path& file, IQRVCore* core);
+    // A crash in its code is blamed on `record`, which must outlive the library.
+    bool Load(const std::filesystem::path& file, IQRVCore* core, const CrashRecord* record);
     bool Loaded() const { return module_ != nullptr; }
     void Unload();  // releases the module, then its library
 
@@ -31,6 +34,7 @@ public:
 
 private:
     std::unique_ptr<SharedLibrary> library_;
+    NotedCode code_;  // goes before the library
     ITestModule* module_ = nullptr;
 };
 

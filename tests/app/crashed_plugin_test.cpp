@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "plugin_host/crash_record.h"
 #include "scripted_libraries.h"
 #include "support/fatal_signals.h"
@@ -46,6 +50,61 @@ TEST(CrashedPluginDeathTest, NextStartSwitchesItOffAndSaysSoOnce) {
     f.Start();
     EXPECT_TRUE(f.shell.boxes.empty());
     EXPECT_TRUE(f.Main().pluglist.items[1].starts_with(kOff));  // the fixture forgot its name at its last release
+}
+
+// Stands for the trainer's own code that a plug-in's call runs: the timers and handlers its options
+// window's event loop dispatches.
+void FaultInTrainerCode() {
+    int* volatile nowhere = reinterpret_cast<int*>(16);
+    *nowhere = 1;
+}
+
+// The next start switches off the plug-in whose code crashed, and only that one.
+TEST(CrashedPluginDeathTest, NextStartBlamesThePluginWhoseCodeCrashed) {
+    const std::string kSwitchedOff =
+        "The plug-in Crasher (Plugins/crasher.so) stopped the program the last time it ran, and has been "
+        "switched off. You can switch it on again on the Plug-ins page.\n";
+    const struct {
+        const char* name;
+        std::function<void(PluginTrainer&)> crash;
+        std::string box;
+        std::vector<std::u16string> rows;
+    } cases[] = {
+        {"the trainer's code, while the plug-in's options window is open",
+         [](PluginTrainer& f) {
+             f.libs.React(2, SCRIPTED_SHOW_OPTIONS, 0, [](IQRVCore*, const void*) { FaultInTrainerCode(); });
+             f.Main().pluglist.itemIndex = 1;
+             f.Main().pluglistClick();
+             f.Main().plugs_optClick();
+         },
+         "",
+         {kOn + u" Calm", kOn + u" Crasher"}},
+        {"a thread the plug-in started, while the trainer waits for the learner",
+         [](PluginTrainer& f) {
+             reinterpret_cast<void (*)()>(f.libs.Symbol("Plugins/crasher.so", "scripted_fault_now"))();
+         },
+         kSwitchedOff,
+         {kOn + u" Calm", kOff + u" Crasher"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PluginTrainer f;
+        f.WriteSettings(QuietSettings() + "[Plugins]\r\ncalm.so=1\r\ncrasher.so=1\r\n");
+        f.libs.Scripted("calm.so", 1, u"Calm");
+        auto& crasher = f.libs.Scripted("crasher.so", 2, u"Crasher");
+        crasher.fault = SCRIPTED_SEGFAULT_ON_THREAD;
+        const FatalEnd end = EndOfFatalSignal(SIGSEGV, "SEGV");
+        EXPECT_EXIT(
+            {
+                f.Start();
+                c.crash(f);
+            },
+            end.status, end.output);
+
+        f.Start();
+        EXPECT_EQ(f.BoxTexts(), c.box);
+        EXPECT_EQ(f.Main().pluglist.items, c.rows);
+    }
 }
 
 TEST(CrashedPlugin, WhatIsLeftOutAtThisStartIsSaidAndComesBackAtTheNext) {

@@ -2,10 +2,15 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <vector>
 
 #include "plugin_host/crash_guard.h"
+#include "plugin_host/noted_code.h"
 #include "plugin_lab.h"
 #include "support/fatal_signals.h"
 #include "u_module_msg.h"
@@ -38,7 +43,12 @@ struct CrashLab : PluginLab {
         Crasher().faultEvent = event;
         Crasher().faultCode = code;
     }
+    // Runs the crasher's fault from wherever the caller is.
+    void CrasherFaultsNow() { reinterpret_cast<void (*)()>(Symbol("Plugins/crasher.so", "scripted_fault_now"))(); }
 };
+
+const CrashedLibrary kCrasher{"Plugins/crasher.so", u"Crasher", false};
+const CrashedLibrary kTestModule{"testmodule/testmodule.so", u"", false};
 
 struct Crash {
     const char* name;
@@ -60,6 +70,9 @@ const Crash kCrashes[] = {
      [](PluginLab&) {}, true},
     {"stack overflow in the options", SCRIPTED_STACK_OVERFLOW, SIGSEGV, "stack-overflow", SCRIPTED_TR_OPTIONS, 0,
      [](PluginLab& lab) { lab.Host().SendTrOptions({}); }, false},
+    // Known by the call alone: the fault lies in code that is no plug-in's.
+    {"segmentation fault inside the C library", SCRIPTED_SEGFAULT_IN_LIBC, SIGSEGV, "SEGV", SCRIPTED_MESSAGE,
+     PM_ANSWER_CHECKED, [](PluginLab& lab) { lab.Host().SendMessage(PM_ANSWER_CHECKED); }, false},
 };
 
 // The record names the plug-in; the signal then ends the child as it ends any process of this build (the
@@ -106,7 +119,9 @@ TEST(CrashGuardDeathTest, HandlerFoundBeforeTheGuardStillRuns) {
     EXPECT_EQ(TakeCrashRecordFile(RecordFile(lab)), (CrashedLibrary{"Plugins/crasher.so", u"Crasher", false}));
 }
 
-TEST(CrashGuardDeathTest, FaultOutsideAnyPluginCallRecordsNothing) {
+// The program's own code, run from inside a call into a library (a window's event loop, a callback), is
+// not the library's.
+TEST(CrashGuardDeathTest, FaultInTheProgramsOwnCodeRecordsNothing) {
     const struct {
         const char* name;
         std::function<void(PluginLab&)> fault;
@@ -122,6 +137,18 @@ TEST(CrashGuardDeathTest, FaultOutsideAnyPluginCallRecordsNothing) {
              lab.React(2, SCRIPTED_MESSAGE, PM_BASE_OPENED,
                        [](IQRVCore* core, const void*) { core->lpVtbl->DoCommand(core, HC_CLEAR_ANSWER); });
              lab.Host().SendMessage(PM_BASE_OPENED);
+         }},
+        {"while a plug-in's options window runs",
+         [](PluginLab& lab) {
+             lab.React(2, SCRIPTED_SHOW_OPTIONS, 0, [](IQRVCore*, const void*) { FaultInHostCode(); });
+             lab.Host().ShowOptions(1);
+         }},
+        {"while the test module gives its next entry",
+         [](PluginLab& lab) {
+             lab.ScriptedModule(9);
+             lab.React(9, SCRIPTED_NEXT_ENTRY, 0, [](IQRVCore*, const void*) { FaultInHostCode(); });
+             lab.Host().LoadTestModule();
+             lab.Host().NextModuleEntry();
          }},
     };
     for (const auto& c : cases) {
@@ -172,6 +199,63 @@ TEST(CrashGuardDeathTest, NestedCallsNameThePluginRunning) {
     }
 }
 
+// A library's code answers for its faults on every thread, whatever the host is calling then.
+TEST(CrashGuardDeathTest, FaultInALibrarysCodeNamesThatLibraryWhateverTheHostCalls) {
+    const struct {
+        const char* name;
+        std::function<void(CrashLab&)> fault;
+        CrashedLibrary recorded;
+    } cases[] = {
+        {"a thread the plug-in started, while the host calls it",
+         [](CrashLab& lab) {
+             lab.DieAt(SCRIPTED_SEGFAULT_ON_THREAD, SCRIPTED_SHOW_OPTIONS);
+             lab.Host().ShowOptions(1);
+         },
+         kCrasher},
+        {"a thread the plug-in started, while the host calls another plug-in",
+         [](CrashLab& lab) {
+             lab.DieAt(SCRIPTED_SEGFAULT_ON_THREAD, 0);
+             lab.React(1, SCRIPTED_MESSAGE, PM_BASE_OPENED, [&lab](IQRVCore*, const void*) { lab.CrasherFaultsNow(); });
+             lab.Host().SendMessage(PM_BASE_OPENED);
+         },
+         kCrasher},
+        {"a thread the plug-in started, while the host calls nothing",
+         [](CrashLab& lab) {
+             lab.DieAt(SCRIPTED_SEGFAULT_ON_THREAD, 0);
+             lab.CrasherFaultsNow();
+         },
+         kCrasher},
+        {"the plug-in's code, run while the host calls another plug-in",
+         [](CrashLab& lab) {
+             lab.DieAt(SCRIPTED_SEGFAULT, 0);
+             lab.React(1, SCRIPTED_MESSAGE, PM_BASE_OPENED, [&lab](IQRVCore*, const void*) { lab.CrasherFaultsNow(); });
+             lab.Host().SendMessage(PM_BASE_OPENED);
+         },
+         kCrasher},
+        {"a thread the test module started",
+         [](CrashLab& lab) {
+             auto& module = lab.ScriptedModule(9);
+             module.fault = SCRIPTED_SEGFAULT_ON_THREAD;
+             module.faultEvent = SCRIPTED_NEXT_ENTRY;
+             lab.Host().LoadTestModule();
+             lab.Host().NextModuleEntry();
+         },
+         kTestModule},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CrashLab lab;
+        const FatalEnd end = EndOfFatalSignal(SIGSEGV, "SEGV");
+        EXPECT_EXIT(
+            {
+                lab.LoadPlugins();
+                c.fault(lab);
+            },
+            end.status, end.output);
+        EXPECT_EQ(TakeCrashRecordFile(RecordFile(lab)), c.recorded);
+    }
+}
+
 TEST(CrashGuardDeathTest, TestModuleDyingIsRecorded) {
     PluginLab lab;
     auto& module = lab.ScriptedModule(9);
@@ -184,7 +268,7 @@ TEST(CrashGuardDeathTest, TestModuleDyingIsRecorded) {
             lab.Host().NextModuleEntry();
         },
         end.status, end.output);
-    EXPECT_EQ(TakeCrashRecordFile(RecordFile(lab)), (CrashedLibrary{"testmodule/testmodule.so", u"", false}));
+    EXPECT_EQ(TakeCrashRecordFile(RecordFile(lab)), kTestModule);
 }
 
 // ---- The next start ----
@@ -326,6 +410,58 @@ TEST(CrashRecordText, RecordWritesWhatItWasLastTold) {
     record.SetWhileLoading(false);
     record.Write();
     EXPECT_EQ(TakeCrashRecordFile(RecordFile(lab)), (CrashedLibrary{"Plugins/w.so", u"Словарь", false}));
+}
+
+// ---- The noted code ----
+
+bool Holds(const std::vector<CodeRange>& ranges, const void* address) {
+    const auto at = reinterpret_cast<uintptr_t>(address);
+    return std::any_of(ranges.begin(), ranges.end(), [at](const CodeRange& r) { return at >= r.begin && at < r.end; });
+}
+
+// Two copies of one file are two libraries, each with its own code.
+TEST(NotedCode, EachLoadedObjectsRangesHoldItsOwnCodeOnly) {
+    PluginLab lab;
+    lab.Scripted("a.so", 1);
+    lab.Scripted("b.so", 2);
+    const auto a = SharedLibrary::Open(lab.PluginsFolder() / "a.so");
+    const auto b = SharedLibrary::Open(lab.PluginsFolder() / "b.so");
+    ASSERT_TRUE(a && b);
+    const void* codeOfA = a->Symbol("LoadPlugin");
+    const void* codeOfB = b->Symbol("LoadPlugin");
+    const void* dataOfA = a->Symbol("scripted_config");
+    const void* codeOfProgram = reinterpret_cast<const void*>(&FaultInHostCode);
+    EXPECT_TRUE(Holds(a->CodeRanges(), codeOfA));
+    EXPECT_FALSE(Holds(a->CodeRanges(), codeOfB));
+    EXPECT_FALSE(Holds(a->CodeRanges(), dataOfA));
+    EXPECT_FALSE(Holds(a->CodeRanges(), codeOfProgram));
+    EXPECT_TRUE(Holds(ProgramCodeRanges(), codeOfProgram));
+    EXPECT_FALSE(Holds(ProgramCodeRanges(), codeOfA));
+}
+
+TEST(NotedCode, NamesItsRecordWhileItLives) {
+    PluginLab lab;
+    CrashRecord record(RecordFile(lab), "Plugins/w.so", false);
+    const CodeRange page{0x1000, 0x2000};  // where no object is loaded
+    {
+        NotedCode noted({page}, &record);
+        EXPECT_EQ(NotedOwnerOf(0x1000), &record);
+        EXPECT_EQ(NotedOwnerOf(0x1fff), &record);
+        EXPECT_EQ(NotedOwnerOf(0x2000), std::nullopt);
+        NotedCode moved(std::move(noted));
+        EXPECT_EQ(NotedOwnerOf(0x1800), &record);
+        moved = NotedCode();
+        EXPECT_EQ(NotedOwnerOf(0x1800), std::nullopt);
+    }
+    {
+        // A library with more ranges than the table holds is not noted in part.
+        const NotedCode tooMany(std::vector<CodeRange>(kNotedCodeRanges + 1, page), &record);
+        EXPECT_EQ(NotedOwnerOf(0x1800), std::nullopt);
+        const NotedCode fits({page}, &record);
+        EXPECT_EQ(NotedOwnerOf(0x1800), &record);
+    }
+    NoteProgramCode();
+    EXPECT_EQ(NotedOwnerOf(reinterpret_cast<uintptr_t>(&FaultInHostCode)), nullptr);
 }
 
 }  // namespace
