@@ -39,7 +39,7 @@ struct ProgramEnvironment {
     Shell& shell;
     TimerScheduler& timers;
     std::string baseToOpen;  // named on the command line: opened at the end of start-up
-    LocaleVariables locale;  // chooses the language of a first start
+    LocaleVariables locale;  // chooses the language of a first start and of the Defaults button
 };
 
 struct SessionCounters {
@@ -227,8 +227,7 @@ private:
     void SetStartupFonts();
     void EnableHints();
     void HoldSettingsInMemory();
-    void WriteFirstRunSettings();
-    void WriteDefaultSettings(const std::string& language);
+    void WriteDefaultSettings();
     void ReopenRememberedBase();
     // app/event_wiring.cpp
     void WireEvents();
@@ -280,7 +279,7 @@ private:
     void StartUpdateRequest();
     void UpdateAnswerArrived(const HttpResponse& answer);
     // i18n/language_packs.cpp
-    std::u16string FirstRunLanguage() const;
+    std::u16string DefaultLanguage() const;
     void ShowBuiltInEnglish();
     void AssignLanguageTexts(const std::function<std::u16string(int)>& textOf);
     void AssignLaterTexts(const StringTable& table);
