@@ -1,15 +1,24 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 
+#include <QApplication>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
 
+#include "mistakes/mistakes_texts.h"
 #include "named_widgets.h"
+#include "progress/progress_texts.h"
+#include "review/review_texts.h"
 #include "scripted_libraries.h"
+#include "speech/speech_texts.h"
+#include "spy/spy_texts.h"
 #include "support/fake_shell.h"
 #include "support/program_folder.h"
 #include "u_plug_msg.h"
@@ -124,6 +133,79 @@ TEST_F(PluginsPageTest, TestModuleHidesTheSettingsAndPluginsTabs) {
     EXPECT_FALSE(tabs->isTabVisible(1));
     EXPECT_FALSE(tabs->isTabVisible(2));
     EXPECT_TRUE(tabs->isTabVisible(3));
+}
+
+// The bundled plug-ins in the order the page lists them, with the texts each shows.
+struct BundledPlugin {
+    const char* file;
+    const char* window;  // the object name of its options window
+    kit::Text name, title;
+};
+const BundledPlugin kBundled[] = {
+    {"mistakes", "mistakes_window", mistakes::texts::kName, mistakes::texts::kTitle},
+    {"progress", "progress_window", progress::texts::kName, progress::texts::kTitle},
+    {"review", "review_window", review::texts::kName, review::texts::kTitle},
+    {"speech", "speech_window", speech::texts::kName, speech::texts::kTitle},
+    {"spy", "spy_window", spy::texts::kName, spy::texts::kTitle},
+};
+
+QString InLanguage(const kit::Text& text, bool russian) {
+    return QString::fromStdU16String(std::u16string(russian ? text.russian : text.english));
+}
+
+QWidget* TopLevelNamed(const char* name) {
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->objectName() == QLatin1String(name) && top->isVisible()) return top;
+    return nullptr;
+}
+
+// The plug-ins speak the language of the pack's texts, as the window does, whatever the pack is called.
+TEST(PluginsPageLanguage, PlugInsSpeakTheLanguageOfThePacksTexts) {
+    const struct {
+        const char* name;
+        const char* pack;   // the pack file's name, the language chosen
+        const char* texts;  // the built pack it is a copy of
+        bool russian;
+    } cases[] = {
+        {"Deutsch.dll holding the Russian texts", "Deutsch", "Russian", true},
+        {"Russian.dll holding the English texts", "Russian", "English", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::ProgramFolder folder;
+        std::filesystem::copy_file(std::filesystem::path(QRV_PROGRAM_DIR) / "Langs" / (std::string(c.texts) + ".dll"),
+                                   folder.path / "Langs" / (std::string(c.pack) + ".dll"));
+        std::ofstream settings(folder.path / "settings.ini");
+        settings << "[QRV Configuration]\r\nLanguage=" << c.pack << "\r\nRemembering opened base=0\r\n[Plugins]\r\n";
+        for (const BundledPlugin& plugin : kBundled) {
+            test::AddBuiltPlugin(folder.path, plugin.file);
+            settings << plugin.file << ".so=1\r\n";
+        }
+        settings.close();
+        test::FakeShell shell;
+        ManualClock clock;
+        Application app({folder.path, shell, clock});
+        ASSERT_TRUE(app.Start());
+        MainWindow window(app);
+        window.Show();
+        test::ClickPageTab(window.Widget(), 2);
+        auto* list = test::FindNamed<QListWidget>(window.Widget(), "pluglist");
+        ASSERT_EQ(list->count(), static_cast<int>(std::size(kBundled)));
+
+        for (int row = 0; row < list->count(); ++row) {
+            const BundledPlugin& plugin = kBundled[row];
+            SCOPED_TRACE(plugin.file);
+            const auto spoken = [&c](const kit::Text& text) { return InLanguage(text, c.russian); };
+            EXPECT_TRUE(list->item(row)->text().endsWith(spoken(plugin.name)));
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
+            EXPECT_EQ(test::FindNamed<QLabel>(window.Widget(), "plug_name")->text(), spoken(plugin.name));
+            QTest::mouseClick(test::FindNamed<QPushButton>(window.Widget(), "plugs_opt"), Qt::LeftButton);
+            QWidget* options = TopLevelNamed(plugin.window);
+            ASSERT_NE(options, nullptr);
+            EXPECT_EQ(options->windowTitle(), spoken(plugin.title));
+            options->close();
+        }
+    }
 }
 
 }  // namespace
