@@ -55,10 +55,10 @@ void Tf_main::RebuildPluginList() {
 void Tf_main::pluglistClick() {
     if (pluglist.itemIndex >= 0) {
         if (const auto shown = Plugins.SelectRow(pluglist.itemIndex)) {
-            plug_name.text = shown->name;
+            plug_name.text = plug_name.hint = shown->name;
             plug_ver.text = shown->version;
-            plug_desc.text = shown->description;
-            plug_author.text = shown->author;
+            plug_desc.text = plug_desc.hint = shown->description;
+            plug_author.text = plug_author.hint = shown->author;
         }
     }
     SwitchPlugControls();

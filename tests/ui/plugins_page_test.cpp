@@ -6,11 +6,15 @@
 #include <iterator>
 
 #include <QApplication>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTest>
+#include <QTextDocument>
+#include <QToolTip>
 
 #include "mistakes/mistakes_texts.h"
 #include "named_widgets.h"
@@ -139,14 +143,19 @@ TEST_F(PluginsPageTest, TestModuleHidesTheSettingsAndPluginsTabs) {
 struct BundledPlugin {
     const char* file;
     const char* window;  // the object name of its options window
-    kit::Text name, title;
+    kit::Text name, description, title;
 };
 const BundledPlugin kBundled[] = {
-    {"mistakes", "mistakes_window", mistakes::texts::kName, mistakes::texts::kTitle},
-    {"progress", "progress_window", progress::texts::kName, progress::texts::kTitle},
-    {"review", "review_window", review::texts::kName, review::texts::kTitle},
-    {"speech", "speech_window", speech::texts::kName, speech::texts::kTitle},
-    {"spy", "spy_window", spy::texts::kName, spy::texts::kTitle},
+    {"mistakes", "mistakes_window", mistakes::texts::kName, mistakes::texts::kDescription,
+     mistakes::texts::kTitle},
+    {"progress", "progress_window", progress::texts::kName, progress::texts::kDescription,
+     progress::texts::kTitle},
+    {"review", "review_window", review::texts::kName, review::texts::kDescription,
+     review::texts::kTitle},
+    {"speech", "speech_window", speech::texts::kName, speech::texts::kDescription,
+     speech::texts::kTitle},
+    {"spy", "spy_window", spy::texts::kName, spy::texts::kDescription,
+     spy::texts::kTitle},
 };
 
 QString InLanguage(const kit::Text& text, bool russian) {
@@ -207,6 +216,73 @@ TEST(PluginsPageLanguage, PlugInsSpeakTheLanguageOfThePacksTexts) {
         }
     }
 }
+
+// What a user reads of a tool tip.
+QString PlainText(const QString& richOrPlain) {
+    QTextDocument document;
+    document.setHtml(richOrPlain);
+    return document.toPlainText();
+}
+
+// Shows the widget's tool tip as resting the mouse on it does, and gives the label that shows it.
+QLabel* HoverForToolTip(QWidget* widget) {
+    const QPoint centre = widget->rect().center();
+    QHelpEvent hover(QEvent::ToolTip, centre, widget->mapToGlobal(centre));
+    QApplication::sendEvent(widget, &hover);
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->inherits("QTipLabel") && top->isVisible()) return static_cast<QLabel*>(top);
+    return nullptr;
+}
+
+// Descriptions of a few lines in a one-line panel: the panel shows where the text is cut, and the whole
+// text is its tool tip, wrapped to the screen, and its accessible description.
+class WholeDescription : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(WholeDescription, EveryPlugInsDescriptionCanBeReadWhole) {
+    const bool russian = std::string(GetParam()) == "Russian";
+    test::ProgramFolder folder;
+    test::AddBuiltPack(folder.path, GetParam());
+    std::ofstream(folder.path / "settings.ini") << "[QRV Configuration]\r\nLanguage=" << GetParam() << "\r\n";
+    for (const BundledPlugin& plugin : kBundled) test::AddBuiltPlugin(folder.path, plugin.file);
+    test::FakeShell shell;
+    ManualClock clock;
+    Application app({folder.path, shell, clock});
+    ASSERT_TRUE(app.Start());
+    MainWindow window(app);
+    window.Show();
+    test::ClickPageTab(window.Widget(), 2);
+    auto* list = test::FindNamed<QListWidget>(window.Widget(), "pluglist");
+    ASSERT_EQ(list->count(), static_cast<int>(std::size(kBundled)));
+    auto* panel = test::FindNamed<QLabel>(window.Widget(), "plug_desc");
+    const QRect placeBefore = panel->geometry();
+    int cut = 0;
+
+    for (int row = 0; row < list->count(); ++row) {
+        SCOPED_TRACE(kBundled[row].file);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
+        const QString whole = InLanguage(kBundled[row].description, russian);
+        const QString shown = panel->text();
+        // A framed label indents its text by half an "x".
+        const int room = panel->contentsRect().width() - panel->fontMetrics().horizontalAdvance(QLatin1Char('x')) / 2;
+        EXPECT_LE(panel->fontMetrics().horizontalAdvance(shown), room) << shown.toStdString();
+        if (shown != whole) {
+            ++cut;
+            EXPECT_TRUE(shown.endsWith(QChar(u'…'))) << shown.toStdString();
+            EXPECT_TRUE(whole.startsWith(shown.chopped(1))) << shown.toStdString();
+        }
+        EXPECT_EQ(panel->accessibleDescription(), whole);
+
+        QLabel* tip = HoverForToolTip(panel);
+        ASSERT_NE(tip, nullptr);
+        EXPECT_EQ(PlainText(tip->text()), whole);
+        EXPECT_LE(tip->width(), panel->screen()->availableGeometry().width());
+        QToolTip::hideText();
+    }
+    EXPECT_GE(cut, 3);  // the long descriptions
+    EXPECT_EQ(panel->geometry(), placeBefore);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, WholeDescription, ::testing::Values("English", "Russian"));
 
 }  // namespace
 }  // namespace qrv
