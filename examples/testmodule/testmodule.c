@@ -11,8 +11,7 @@
  * panel and its number in the notification panel; Enter turns it over: its translation in the word
  * panel, its transcription in the notification panel. Enter again shows the next card, and Enter on the
  * back of the last card ends the program. Without cards it says so, and closing the window ends it.
- * (The transcription panel keeps what opening the base showed: the program refreshes it only in a
- * normal training.)
+ * The program numbers each card from its Position and leaves the transcription panel empty.
  *
  * How a test module runs, in the order the program calls it:
  *  - LoadModule hands the host the module's interface, and Start follows at once, during start-up.

@@ -1,5 +1,7 @@
 #include "kit/host.h"
 
+#include "i18n/locale_language.h"
+#include "i18n/pack_language.h"
 #include "kit/bstr.h"
 #include "platform/text.h"
 
@@ -27,6 +29,11 @@ Host::~Host() {
 }
 
 std::u16string Host::Language() const {
+    const std::optional<uint16_t> spoken = SpokenLanguageIn(ProgramFolder() / kLangsFolder, PackName());
+    return spoken == kLangRussian ? u"Russian" : u"English";
+}
+
+std::u16string Host::PackName() const {
     OwnedBstr name;
     core_->lpVtbl->GetLanguage(name.Address(), core_);
     return FromBstr(name.Get());

@@ -18,7 +18,9 @@ public:
     Host(const Host&) = delete;
     Host& operator=(const Host&) = delete;
 
-    std::u16string Language() const;  // the language pack's name; empty before one is loaded
+    // The language the plug-ins speak, for Pick: "Russian" when the program's language pack speaks Russian
+    // (by the language its texts are filed under, as the editor decides), else "English".
+    std::u16string Language() const;
     std::filesystem::path PluginsFolder() const;
     std::filesystem::path ProgramFolder() const;  // the folder that holds the plug-ins folder
 
@@ -42,6 +44,7 @@ private:
     struct Options {
         bool rememberBase = true, blockNotices = true, statisticsShown = true;
     };
+    std::u16string PackName() const;  // as GetLanguage gives it; empty before a pack is loaded
     Options CurrentOptions() const;
 
     IQRVCore* core_;

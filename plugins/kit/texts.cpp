@@ -6,21 +6,8 @@
 
 namespace qrv::kit {
 
-namespace {
-
-char16_t LowerCyrillicOrAscii(char16_t ch) {
-    if (ch >= u'A' && ch <= u'Z') return static_cast<char16_t>(ch + 32);
-    if (ch >= u'\u0410' && ch <= u'\u042F') return static_cast<char16_t>(ch + 32);
-    return ch;
-}
-
-}  // namespace
-
 bool IsRussian(std::u16string_view languageName) {
-    if (PackLocaleName(languageName) == "ru") return true;
-    std::u16string lower;
-    for (char16_t ch : languageName) lower.push_back(LowerCyrillicOrAscii(ch));
-    return lower == u"русский";
+    return PackLocaleName(languageName) == "ru";
 }
 
 std::u16string_view Pick(const Text& text, std::u16string_view languageName) {

@@ -11,10 +11,10 @@ struct Text {
     std::u16string_view russian;
 };
 
-// Whether the program's language pack (its name, as GetLanguage gives it) is Russian.
+// Whether a language name (as Host::Language gives it) is Russian: "Russian" or "Русский", in any case.
 bool IsRussian(std::u16string_view languageName);
 
-// The text in the program's language.
+// The text in the language of that name.
 std::u16string_view Pick(const Text& text, std::u16string_view languageName);
 
 // The pattern with %1, %2, ... replaced by the arguments in order; "%%" is a percent sign.

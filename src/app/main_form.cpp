@@ -51,7 +51,7 @@ void Tf_main::FormCreate() {
 
     ScanLanguages();
     if (ended_) return;
-    if (firstRun) Guarded([this] { WriteFirstRunSettings(); });
+    if (firstRun) Guarded([this] { WriteDefaultSettings(); });
 
     trscr.text.clear();
     f_main.text = kCaption;
@@ -142,13 +142,9 @@ void Tf_main::EnableHints() {
         control->showHint = true;
 }
 
-void Tf_main::WriteFirstRunSettings() {
-    WriteDefaultSettings(ToStore(FirstRunLanguage()));
-}
-
-void Tf_main::WriteDefaultSettings(const std::string& language) {
+void Tf_main::WriteDefaultSettings() {
     IniFile& ini = *SettingsIni;
-    ini.WriteString(keys::kConfig, keys::kLanguage, language);
+    ini.WriteString(keys::kConfig, keys::kLanguage, ToStore(DefaultLanguage()));
     ini.WriteInteger(keys::kConfig, keys::kHidingTime, 10);
     ini.WriteBool(keys::kConfig, keys::kAutoChange, false);
     ini.WriteInteger(keys::kConfig, keys::kChangeInterval, 0);

@@ -39,7 +39,7 @@ struct ProgramEnvironment {
     Shell& shell;
     TimerScheduler& timers;
     std::string baseToOpen;  // named on the command line: opened at the end of start-up
-    LocaleVariables locale;  // chooses the language of a first start
+    LocaleVariables locale;  // chooses the language of a first start and of the Defaults button
 };
 
 struct SessionCounters {
@@ -230,8 +230,7 @@ private:
     void SetStartupFonts();
     void EnableHints();
     void HoldSettingsInMemory();
-    void WriteFirstRunSettings();
-    void WriteDefaultSettings(const std::string& language);
+    void WriteDefaultSettings();
     void ReopenRememberedBase();
     // app/plugins_page.cpp
     bool ShowPluginNotice(const Notice& notice);
@@ -286,7 +285,7 @@ private:
     void StartUpdateRequest();
     void UpdateAnswerArrived(const HttpResponse& answer);
     // i18n/language_packs.cpp
-    std::u16string FirstRunLanguage() const;
+    std::u16string DefaultLanguage() const;
     void ShowBuiltInEnglish();
     void AssignLanguageTexts(const std::function<std::u16string(int)>& textOf);
     void AssignLaterTexts(const StringTable& table);

@@ -113,6 +113,9 @@ void MainFormControls::LayOutPluginsPage() {
     plugs_opt.bounds = {8, 216, 89, 25};
     load_plug.bounds = {136, 216, 89, 25};
     for (Control* panel : {&plug_name, &plug_ver, &plug_author, &plug_desc}) panel->border = true;
+    // A plug-in's texts may be longer than their panels: the panel shows where a text is cut, and its hint
+    // holds the whole text.
+    for (Control* panel : {&plug_name, &plug_author, &plug_desc}) panel->ellipsis = panel->showHint = true;
 }
 
 void MainFormControls::LayOutAboutPage() {

@@ -56,10 +56,10 @@ void Tf_main::RebuildPluginList() {
 void Tf_main::pluglistClick() {
     if (pluglist.itemIndex >= 0) {
         if (const auto shown = Plugins.SelectRow(pluglist.itemIndex)) {
-            plug_name.text = shown->name;
+            plug_name.text = plug_name.hint = shown->name;
             plug_ver.text = shown->version;
-            plug_desc.text = shown->description;
-            plug_author.text = shown->author;
+            plug_desc.text = plug_desc.hint = shown->description;
+            plug_author.text = plug_author.hint = shown->author;
         }
     }
     SwitchPlugControls();
@@ -147,11 +147,15 @@ void Tf_main::ShowNextTestEntry() {
     iword.SetText(u"");
     const auto entry = Plugins.NextModuleEntry();
     if (CurrentIndex == 0) return;
-    // A module that hands over no entry shows nothing new; the entry state still goes out.
+    // A module that hands over no entry shows nothing new; the entry state still goes out. The refresh that
+    // numbers an entry and shows its transcription stands still in test mode: the number is shown here, and
+    // the transcription of whatever the panel showed before goes, since a module's entry has none.
     if (entry) {
         word.text = entry->word;
         CurrentIndex = entry->position;
         WordCount = entry->entryCount;
+        lbl_counter.text = CounterText();
+        trscr.text.clear();
     }
     SendTrInfotoPlug();
     iword.SetText(u"");

@@ -154,7 +154,7 @@ void Tf_main::SaveSettingsPage() {
 
 void Tf_main::set_defbtnClick() {
     if (TestMode) return;
-    WriteDefaultSettings("Russian");
+    WriteDefaultSettings();
     // The first run writes no answer rules; restoring the defaults clears them.
     for (const auto& rule : AnswerRuleKeys(*this)) SettingsIni->WriteBool(keys::kAnswerRules, rule.second, false);
     ApplySettings();

@@ -1,6 +1,7 @@
 #include "editor/editor_texts.h"
 
 #include "i18n/locale_language.h"
+#include "i18n/pack_language.h"
 #include "i18n/pack_lookup.h"
 #include "platform/ini_file.h"
 #include "platform/pe_strings.h"
@@ -116,12 +117,6 @@ constexpr TextPair kTexts[] = {
 constexpr std::pair<Text, uint32_t> kPackTexts[] = {
     {Text::ColumnWord, 5}, {Text::ColumnTranslation, 7}, {Text::ColumnTranscription, 8}};
 
-std::string LowerAscii(std::string text) {
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
-    return text;
-}
-
 std::u16string WithoutLabelColon(std::u16string text) {
     while (!text.empty() && (text.back() == u':' || text.back() == u' ')) text.pop_back();
     return text;
@@ -134,11 +129,9 @@ EditorTexts::EditorTexts(Language language) : language_(language) {
         texts_[static_cast<size_t>(pair.id)] = language == Language::Russian ? pair.russian : pair.english;
 }
 
-// The editor's own texts follow the language the pack's texts are filed under, whatever its file is called;
-// without a readable pack, the name the settings give.
+// The editor's own texts follow the language the pack speaks, as the bundled plug-ins' texts do.
 EditorTexts::Language EditorTexts::LanguageOf(const std::string& name, const std::optional<StringTable>& pack) {
-    const std::optional<uint16_t> filed = pack ? pack->PrimaryLanguage() : std::nullopt;
-    const bool russian = filed ? *filed == kLangRussian : LowerAscii(name) == "russian";
+    const bool russian = SpokenLanguage(FromStore(name), pack ? &*pack : nullptr) == kLangRussian;
     return russian ? Language::Russian : Language::English;
 }
 

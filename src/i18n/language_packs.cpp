@@ -28,8 +28,9 @@ void Tf_main::ScanLanguages() {
 }
 
 // A pack found alone has just been stored as the language and is kept. Of several, the one in the user's
-// language is chosen, by the language of its texts, since a pack's file name may be in any language.
-std::u16string Tf_main::FirstRunLanguage() const {
+// language is chosen, by the language of its texts, since a pack's file name may be in any language. The
+// Defaults button chooses alike, so that restoring the defaults never changes the user's language.
+std::u16string Tf_main::DefaultLanguage() const {
     if (langch.items.size() == 1) return langch.items[0];
     std::vector<PackLanguage> packs;
     for (const std::u16string& name : langch.items) {

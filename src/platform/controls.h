@@ -71,6 +71,7 @@ struct Control {
     bool visible = true;
     bool tabStop = true;
     bool border = false;
+    bool ellipsis = false;  // a panel: a text too wide for it ends in "…" where it is cut
     TextAlign align = TextAlign::Left;
     Bounds bounds;
     Font font;

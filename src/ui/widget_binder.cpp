@@ -20,6 +20,7 @@
 #include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTextDocument>
 #include <QToolButton>
 
 #include "ui/button_tabs.h"
@@ -108,6 +109,28 @@ QSize TextSizeOf(const QLabel& label) {
     const int flags = static_cast<int>(QStyle::visualAlignment(label.layoutDirection(), label.alignment())) &
                       ~(Qt::AlignVCenter | Qt::AlignHCenter);
     return label.fontMetrics().boundingRect(0, 0, 2000, 2000, flags, label.text()).size();
+}
+
+// The width QLabel gives the text of a label that wide: inside its frame and margins, after the indent
+// that a frame brings.
+int TextRoomOf(const QLabel& label, int width) {
+    const int margin = label.margin();
+    int indent = label.indent();
+    if (indent < 0 && label.frameWidth() > 0)
+        indent = label.fontMetrics().horizontalAdvance(QLatin1Char('x')) / 2 - margin;
+    return width - 2 * label.frameWidth() - 2 * margin - std::max(indent, 0);
+}
+
+// A one-line text cut to what a label that wide shows, ending in "…" where it is cut.
+QString Elided(const QLabel& label, const QString& text, int width) {
+    return label.fontMetrics().elidedText(text, Qt::ElideRight, TextRoomOf(label, width));
+}
+
+// The hint of a cut panel is its whole text, which may run to a few lines: as a paragraph the tool tip
+// wraps it, where a plain text would be one line as wide as the text.
+QString ToolTipOf(const Control& control, const std::u16string& tip) {
+    if (!control.ellipsis || tip.empty()) return ToQt(tip);
+    return Qt::convertFromPlainText(ToQt(tip), Qt::WhiteSpaceNormal);
 }
 
 void CentreOnScreen(QWidget& window) {
@@ -540,7 +563,8 @@ void WidgetBinder::RenderOne(Binding& binding) {
     static const std::u16string kNoTip;
     const std::u16string& tip = control.showHint ? control.hint : kNoTip;
     if (binding.tip != tip) {
-        widget->setToolTip(ToQt(tip));
+        widget->setToolTip(ToolTipOf(control, tip));
+        widget->setAccessibleDescription(ToQt(tip));
         binding.tip = tip;
     }
     if (TakesFocus(control.kind)) {
@@ -639,11 +663,14 @@ void WidgetBinder::RenderContent(Binding& binding) {
         case ControlKind::LinkLabel:
         case ControlKind::Panel: {
             auto* label = static_cast<QLabel*>(widget);
-            if (CaptionChanged(binding)) label->setText(CaptionText(control.text));
-            label->setAlignment(AlignmentOf(control));
             const int frame =
                 control.kind == ControlKind::Panel && control.border ? QFrame::Panel | QFrame::Sunken : QFrame::NoFrame;
             if (label->frameStyle() != frame) label->setFrameStyle(frame);
+            label->setAlignment(AlignmentOf(control));
+            if (CaptionChanged(binding)) {
+                const QString caption = CaptionText(control.text);
+                label->setText(control.ellipsis ? Elided(*label, caption, control.bounds.width) : caption);
+            }
             break;
         }
         case ControlKind::Edit: {

@@ -578,8 +578,9 @@ TEST_F(SettingsPage, ClearedTranscriptionBoxFreezesTheTranscriptionOfTheCurrentE
 
 // ---- Restore defaults, page shown, key filters, the automatic-changing box ----
 
-TEST_F(SettingsPage, RestoreDefaultsWritesTheFirstRunValuesAndSelectsRussian) {
-    f.WriteFile("Langs/Russian.dll", f.ReadFile("Langs/English.dll"));
+TEST_F(SettingsPage, RestoreDefaultsWritesTheFirstRunValuesInTheLanguageOfTheLocale) {
+    AddBuiltPack(f.Folder(), "Russian");
+    f.locale = {"", "", "ru_RU.UTF-8"};
     f.WriteSettings(
         "[QRV Configuration]\r\nLanguage=English\r\nHiding translation time=40\r\n"
         "Automatic word changing=1\r\nChanging interval=5\r\nBlocking notifications=0\r\n"

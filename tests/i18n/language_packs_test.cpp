@@ -6,9 +6,12 @@
 #include <chrono>
 #include <functional>
 #include <map>
+#include <optional>
 #include <thread>
 
 #include "i18n/builtin_texts.h"
+#include "i18n/locale_language.h"
+#include "i18n/pack_language.h"
 #include "i18n/text_ids.h"
 #include "platform/ini_file.h"
 #include "platform/settings_keys.h"
@@ -176,6 +179,36 @@ TEST_F(LanguagePacks, FirstStartChoosesThePackInTheUsersLanguage) {
         g.Start();
         EXPECT_EQ(IniFile(g.Folder() / "settings.ini").ReadString(keys::kConfig, keys::kLanguage, ""), c.chosen);
         EXPECT_EQ(g.Main().LanguageName, chosenExists ? FromStore(c.chosen) : u"");
+    }
+}
+
+// The language the editor and the bundled plug-ins speak under a pack: that of its texts, else of its name.
+TEST_F(LanguagePacks, APackSpeaksTheLanguageOfItsTextsElseOfItsName) {
+    constexpr uint16_t kLangGerman = 0x07;
+    const struct {
+        const char* file;     // in Langs/
+        const char* texts;    // a built pack it is a copy of, or the LANGUAGE line it is compiled with
+        const char* chosen;   // the language name looked for
+        std::optional<uint16_t> spoken;
+    } cases[] = {
+        {"Deutsch.dll", "Russian", "deutsch", kLangRussian},
+        {"Russian.dll", "English", "Russian", kLangEnglish},
+        {"Russian.dll", "LANG_NEUTRAL, SUBLANG_NEUTRAL", "russian", kLangRussian},  // neutral texts: the name
+        {"Русский.dll", "LANG_NEUTRAL, SUBLANG_NEUTRAL", "рУССКИЙ", kLangRussian},
+        {"Klingon.dll", "LANG_NEUTRAL, SUBLANG_NEUTRAL", "Klingon", std::nullopt},
+        {"Other.dll", "Russian", "German", kLangGerman},  // no pack of that name
+        {"Other.dll", "Russian", "", std::nullopt},       // no pack loaded
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + " of " + c.texts + ", looking for " + c.chosen);
+        TrainerFixture g;
+        g.RemoveLanguagePacks();
+        fs::create_directories(g.Folder() / "Langs");
+        if (std::string(c.texts).starts_with("LANG_"))
+            MakePack(g, c.file, {{1, "Einstellungen"}}, c.texts);
+        else
+            CopyBuiltPack(g, c.texts, c.file);
+        EXPECT_EQ(SpokenLanguageIn(g.Folder() / "Langs", FromStore(c.chosen)), c.spoken);
     }
 }
 

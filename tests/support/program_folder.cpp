@@ -14,6 +14,13 @@ std::filesystem::path MakeTempFolder() {
     return pattern;
 }
 
+std::filesystem::path MakeFolder(const std::filesystem::path& where) {
+    if (where.empty()) return MakeTempFolder();
+    if (std::filesystem::exists(where)) throw std::runtime_error(where.string() + " exists already");
+    std::filesystem::create_directories(where);
+    return where;
+}
+
 }  // namespace
 
 std::filesystem::path EnglishPack() {
@@ -33,7 +40,7 @@ void AddBuiltPlugin(const std::filesystem::path& folder, const std::string& name
     std::filesystem::copy_file(std::filesystem::path(QRV_PROGRAM_DIR) / "Plugins" / file, folder / "Plugins" / file);
 }
 
-ProgramFolder::ProgramFolder() : path(MakeTempFolder()) {
+ProgramFolder::ProgramFolder(const std::filesystem::path& where) : path(MakeFolder(where)) {
     std::filesystem::create_directories(path / "Langs");
     std::filesystem::create_directories(path / "Bases");
     if (!std::filesystem::exists(EnglishPack()))

@@ -8,7 +8,9 @@ namespace qrv::test {
 // everything in it, even after a test took the permissions away.
 class ProgramFolder {
 public:
-    ProgramFolder();  // throws when no folder can be made or the pack is not built
+    // A temporary folder, or the one named, which must not exist yet (for a picture of a window that shows
+    // the folder); throws when no folder can be made or the pack is not built.
+    explicit ProgramFolder(const std::filesystem::path& where = {});
     ~ProgramFolder();
     ProgramFolder(const ProgramFolder&) = delete;
     ProgramFolder& operator=(const ProgramFolder&) = delete;

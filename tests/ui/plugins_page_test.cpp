@@ -1,15 +1,28 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 
+#include <QApplication>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTest>
+#include <QTextDocument>
+#include <QToolTip>
 
+#include "mistakes/mistakes_texts.h"
 #include "named_widgets.h"
+#include "progress/progress_texts.h"
+#include "review/review_texts.h"
 #include "scripted_libraries.h"
+#include "speech/speech_texts.h"
+#include "spy/spy_texts.h"
 #include "support/fake_shell.h"
 #include "support/program_folder.h"
 #include "u_plug_msg.h"
@@ -125,6 +138,151 @@ TEST_F(PluginsPageTest, TestModuleHidesTheSettingsAndPluginsTabs) {
     EXPECT_FALSE(tabs->isTabVisible(2));
     EXPECT_TRUE(tabs->isTabVisible(3));
 }
+
+// The bundled plug-ins in the order the page lists them, with the texts each shows.
+struct BundledPlugin {
+    const char* file;
+    const char* window;  // the object name of its options window
+    kit::Text name, description, title;
+};
+const BundledPlugin kBundled[] = {
+    {"mistakes", "mistakes_window", mistakes::texts::kName, mistakes::texts::kDescription,
+     mistakes::texts::kTitle},
+    {"progress", "progress_window", progress::texts::kName, progress::texts::kDescription,
+     progress::texts::kTitle},
+    {"review", "review_window", review::texts::kName, review::texts::kDescription,
+     review::texts::kTitle},
+    {"speech", "speech_window", speech::texts::kName, speech::texts::kDescription,
+     speech::texts::kTitle},
+    {"spy", "spy_window", spy::texts::kName, spy::texts::kDescription,
+     spy::texts::kTitle},
+};
+
+QString InLanguage(const kit::Text& text, bool russian) {
+    return QString::fromStdU16String(std::u16string(russian ? text.russian : text.english));
+}
+
+QWidget* TopLevelNamed(const char* name) {
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->objectName() == QLatin1String(name) && top->isVisible()) return top;
+    return nullptr;
+}
+
+// The plug-ins speak the language of the pack's texts, as the window does, whatever the pack is called.
+TEST(PluginsPageLanguage, PlugInsSpeakTheLanguageOfThePacksTexts) {
+    const struct {
+        const char* name;
+        const char* pack;   // the pack file's name, the language chosen
+        const char* texts;  // the built pack it is a copy of
+        bool russian;
+    } cases[] = {
+        {"Deutsch.dll holding the Russian texts", "Deutsch", "Russian", true},
+        {"Russian.dll holding the English texts", "Russian", "English", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::ProgramFolder folder;
+        std::filesystem::copy_file(std::filesystem::path(QRV_PROGRAM_DIR) / "Langs" / (std::string(c.texts) + ".dll"),
+                                   folder.path / "Langs" / (std::string(c.pack) + ".dll"));
+        std::ofstream settings(folder.path / "settings.ini");
+        settings << "[QRV Configuration]\r\nLanguage=" << c.pack << "\r\nRemembering opened base=0\r\n[Plugins]\r\n";
+        for (const BundledPlugin& plugin : kBundled) {
+            test::AddBuiltPlugin(folder.path, plugin.file);
+            settings << plugin.file << ".so=1\r\n";
+        }
+        settings.close();
+        test::FakeShell shell;
+        ManualClock clock;
+        Application app({folder.path, shell, clock});
+        ASSERT_TRUE(app.Start());
+        MainWindow window(app);
+        window.Show();
+        test::ClickPageTab(window.Widget(), 2);
+        auto* list = test::FindNamed<QListWidget>(window.Widget(), "pluglist");
+        ASSERT_EQ(list->count(), static_cast<int>(std::size(kBundled)));
+
+        for (int row = 0; row < list->count(); ++row) {
+            const BundledPlugin& plugin = kBundled[row];
+            SCOPED_TRACE(plugin.file);
+            const auto spoken = [&c](const kit::Text& text) { return InLanguage(text, c.russian); };
+            EXPECT_TRUE(list->item(row)->text().endsWith(spoken(plugin.name)));
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
+            EXPECT_EQ(test::FindNamed<QLabel>(window.Widget(), "plug_name")->text(), spoken(plugin.name));
+            QTest::mouseClick(test::FindNamed<QPushButton>(window.Widget(), "plugs_opt"), Qt::LeftButton);
+            QWidget* options = TopLevelNamed(plugin.window);
+            ASSERT_NE(options, nullptr);
+            EXPECT_EQ(options->windowTitle(), spoken(plugin.title));
+            options->close();
+        }
+    }
+}
+
+// What a user reads of a tool tip.
+QString PlainText(const QString& richOrPlain) {
+    QTextDocument document;
+    document.setHtml(richOrPlain);
+    return document.toPlainText();
+}
+
+// Shows the widget's tool tip as resting the mouse on it does, and gives the label that shows it.
+QLabel* HoverForToolTip(QWidget* widget) {
+    const QPoint centre = widget->rect().center();
+    QHelpEvent hover(QEvent::ToolTip, centre, widget->mapToGlobal(centre));
+    QApplication::sendEvent(widget, &hover);
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->inherits("QTipLabel") && top->isVisible()) return static_cast<QLabel*>(top);
+    return nullptr;
+}
+
+// Descriptions of a few lines in a one-line panel: the panel shows where the text is cut, and the whole
+// text is its tool tip, wrapped to the screen, and its accessible description.
+class WholeDescription : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(WholeDescription, EveryPlugInsDescriptionCanBeReadWhole) {
+    const bool russian = std::string(GetParam()) == "Russian";
+    test::ProgramFolder folder;
+    test::AddBuiltPack(folder.path, GetParam());
+    std::ofstream(folder.path / "settings.ini") << "[QRV Configuration]\r\nLanguage=" << GetParam() << "\r\n";
+    for (const BundledPlugin& plugin : kBundled) test::AddBuiltPlugin(folder.path, plugin.file);
+    test::FakeShell shell;
+    ManualClock clock;
+    Application app({folder.path, shell, clock});
+    ASSERT_TRUE(app.Start());
+    MainWindow window(app);
+    window.Show();
+    test::ClickPageTab(window.Widget(), 2);
+    auto* list = test::FindNamed<QListWidget>(window.Widget(), "pluglist");
+    ASSERT_EQ(list->count(), static_cast<int>(std::size(kBundled)));
+    auto* panel = test::FindNamed<QLabel>(window.Widget(), "plug_desc");
+    const QRect placeBefore = panel->geometry();
+    int cut = 0;
+
+    for (int row = 0; row < list->count(); ++row) {
+        SCOPED_TRACE(kBundled[row].file);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
+        const QString whole = InLanguage(kBundled[row].description, russian);
+        const QString shown = panel->text();
+        // A framed label indents its text by half an "x".
+        const int room = panel->contentsRect().width() - panel->fontMetrics().horizontalAdvance(QLatin1Char('x')) / 2;
+        EXPECT_LE(panel->fontMetrics().horizontalAdvance(shown), room) << shown.toStdString();
+        if (shown != whole) {
+            ++cut;
+            EXPECT_TRUE(shown.endsWith(QChar(u'…'))) << shown.toStdString();
+            EXPECT_TRUE(whole.startsWith(shown.chopped(1))) << shown.toStdString();
+        }
+        EXPECT_EQ(panel->accessibleDescription(), whole);
+
+        QLabel* tip = HoverForToolTip(panel);
+        ASSERT_NE(tip, nullptr);
+        EXPECT_EQ(PlainText(tip->text()), whole);
+        EXPECT_LE(tip->width(), panel->screen()->availableGeometry().width());
+        QToolTip::hideText();
+    }
+    EXPECT_GE(cut, 3);  // the long descriptions
+    EXPECT_EQ(panel->geometry(), placeBefore);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, WholeDescription, ::testing::Values("English", "Russian"));
 
 }  // namespace
 }  // namespace qrv

@@ -62,6 +62,19 @@ std::string PlausibleJournal(const std::filesystem::path& bases) {
     return text;
 }
 
+// QRV_GRAB_DIR=folder keeps the window as the README shows it, in folder/progress-en.png and -ru.png. Its
+// first line names the journal's file, so the program folder then lies where a learner's would. /home must
+// be writable; to leave the real one alone, run it in a mount namespace of its own:
+//   unshare -m sh -c 'mount -t tmpfs none /home && QRV_GRAB_DIR=$PWD/docs build/test/tests/qrv_ui_tests
+//   --gtest_filter=Languages/ProgressWindowTest.ShowsTheChartAndTheLastPassesNewestFirstAndIsReused/*'
+const char* GrabFolder() {
+    return getenv("QRV_GRAB_DIR");
+}
+
+std::filesystem::path ProgramFolderToShow() {
+    return GrabFolder() ? "/home/anna/.local/share/quorvel" : "";
+}
+
 int PixelsOf(const QImage& image, QRgb colour) {
     int count = 0;
     for (int y = 0; y < image.height(); ++y)
@@ -108,7 +121,7 @@ protected:
 
     test::ScopedEnvironment zone{"TZ", "Europe/Moscow"};
     test::ScopedEnvironment now{"QRV_CLOCK", "2026-12-17T18:30:00Z"};
-    test::ProgramFolder folder;
+    test::ProgramFolder folder{ProgramFolderToShow()};
     test::FakeShell shell;
     ManualClock clock;
     std::string journal;
@@ -137,7 +150,7 @@ TEST_P(ProgressWindowTest, ShowsTheChartAndTheLastPassesNewestFirstAndIsReused) 
     const QImage chart = Chart(window);
     EXPECT_GT(PixelsOf(chart, kBars), 500);
     EXPECT_GT(PixelsOf(chart, kAccuracyLine), 100);
-    if (const char* grabs = getenv("QRV_GRAB_DIR"))
+    if (const char* grabs = GrabFolder())
         window->grab().save(QString::fromUtf8(grabs) + QStringLiteral("/progress-") +
                             (std::string(GetParam()) == "Russian" ? QStringLiteral("ru") : QStringLiteral("en")) +
                             QStringLiteral(".png"));
