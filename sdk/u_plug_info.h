@@ -186,7 +186,12 @@ static inline uint32_t qrv_SysStringLen(const QRV_OLECHAR* text) {
  * is 8 bytes and every field aligns naturally. Byte flags are 1 for yes; any other value means no. */
 
 /* The state of one training entry. Host-owned: valid during HandleTrInfo only. Its strings belong to the
- * host; read or copy them, never free or change them. */
+ * host; read or copy them, never free or change them.
+ *
+ * Which entry: after a checked answer, the entry just answered, with one exception that existing plug-ins
+ * rely on: training from the end, when Position reaches EntryCount (the second entry was answered), it
+ * names the last entry, with that entry's stored answer. The entry answered going backward is
+ * EntryCount + 2 - Position; its verdict shows in the counters. */
 typedef struct TTrInfo {
     QRV_BSTR BaseName;        /*  0 file name of the open base, without its folder */
     QRV_BSTR BasePath;        /*  4 full path of the open base */
@@ -313,7 +318,8 @@ typedef struct IQRVPluginVtbl {
     TPlugInfo*(QRV_STDCALL* GetPluginInfo)(IQRVPlugin* self);
     /* 4: a notification code (u_plug_msg.h), sent to switched-on plug-ins only. */
     void(QRV_STDCALL* HandleMessage)(IQRVPlugin* self, int32_t code);
-    /* 5: the entry state, after a base was opened, after each checked answer, after HC_NEXT_ENTRY. */
+    /* 5: the entry state, after a base was opened, after each checked answer, after HC_NEXT_ENTRY; see
+     * TTrInfo for which entry it names when training goes backward. */
     void(QRV_STDCALL* HandleTrInfo)(IQRVPlugin* self, const TTrInfo* info);
     /* 6: the user pressed the options button; the plug-in shows its own settings. */
     void(QRV_STDCALL* ShowOptions)(IQRVPlugin* self);

@@ -3,6 +3,7 @@
 #include "i18n/locale_language.h"
 #include "i18n/pack_language.h"
 #include "kit/bstr.h"
+#include "platform/program_files.h"
 #include "platform/text.h"
 
 namespace qrv::kit {
