@@ -89,13 +89,15 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE http://quorvel.example.org/)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Loaded at run time, so shlibdeps cannot see them: the window system plug-ins and the window's fonts. Characters
-# those fonts lack are drawn with whatever fonts the system has; Noto covers most scripts, CJK apart.
+# those fonts lack are drawn with whatever fonts the system has; Noto covers most scripts, CJK and emoji apart.
 # libutf8proc2 folds letters for the answer rules; shlibdeps finds it as well.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-dejavu-core, fonts-liberation2, libutf8proc2")
 # The spaced review plug-in loads SQLite at its first use.
 string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS ", libsqlite3-0")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-noto-core, espeak-ng")  # espeak-ng: the pronunciation plug-in
-set(CPACK_DEBIAN_PACKAGE_SUGGESTS "fonts-noto-cjk | fonts-droid-fallback, fonts-noto-color-emoji")
+# WenQuanYi Micro Hei is the small font with all of Chinese, Japanese and Korean; Droid Sans Fallback lacks most
+# Hangul. espeak-ng: the pronunciation plug-in.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
+    "fonts-noto-core, fonts-noto-cjk | fonts-wqy-microhei, fonts-noto-color-emoji, espeak-ng")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "vocabulary trainer for English and Russian word bases
 Quorvel helps you learn topical vocabulary by heart. Open a word base (a

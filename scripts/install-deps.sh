@@ -10,7 +10,8 @@ if [[ $kind == test ]]; then
              binutils-mingw-w64-i686 python3 python3-pefile clang libclang-rt-14-dev
              dpkg-dev file lintian desktop-file-utils appstream shared-mime-info
              linux-perf time
-             fonts-droid-fallback fonts-lohit-deva fonts-tlwg-garuda-ttf)  # Chinese and Japanese, Devanagari, Thai
+             fonts-wqy-microhei fonts-lohit-deva fonts-tlwg-garuda-ttf  # Chinese, Japanese and Korean, Devanagari, Thai
+             fonts-noto-color-emoji)
   # The comparison with ts-fsrs runs on Node.js and npm; Debian's only where none is installed, since npm
   # comes inside other Node.js packages and Debian's npm would not install beside them.
   command -v node >/dev/null && command -v npm >/dev/null || packages+=(nodejs npm)

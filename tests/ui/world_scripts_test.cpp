@@ -3,8 +3,10 @@
 #include <fstream>
 #include <sstream>
 
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QPushButton>
 #include <QTest>
 
@@ -18,8 +20,21 @@
 namespace qrv {
 namespace {
 
-// Words in Chinese, Japanese, Devanagari, Thai, Greek, Arabic and Hebrew, with IPA transcriptions.
+// Words in Chinese, Japanese, Devanagari, Thai, Greek, Arabic, Hebrew and Korean, and an emoji, with IPA
+// transcriptions.
 const std::filesystem::path kWorldWords = std::filesystem::path(QRV_FIXTURES_DIR) / "world_words.qrv";
+const QString kEmojiWord = QStringLiteral("\U0001F34E");
+
+// A colour emoji font holds pictures of one size, which Qt scales: a real glyph alone does not show them drawn.
+bool ShowsColour(QWidget& widget) {
+    const QImage image = widget.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor pixel = image.pixelColor(x, y);
+            if (pixel.hsvSaturation() > 128 && pixel.value() > 64) return true;
+        }
+    return false;
+}
 
 std::string ReadFile(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
@@ -53,7 +68,8 @@ protected:
     std::unique_ptr<MainWindow> window;
 };
 
-// Every word of the base, and its transcription, is drawn with real glyphs of a font that has them.
+// Every word of the base, and its transcription, is drawn with real glyphs of a font that has them, the emoji in
+// colour.
 TEST_F(WorldScriptsTest, EveryWordShowsRealGlyphs) {
     ASSERT_NE(Panel("word"), nullptr);
     QStringList words;
@@ -65,10 +81,14 @@ TEST_F(WorldScriptsTest, EveryWordShowsRealGlyphs) {
                 << name << " \"" << panel->text().toStdString() << "\" in " << drawn.families.join(", ").toStdString()
                 << ": " << drawn.faults.join("; ").toStdString();
         }
+        if (Panel("word")->text() == kEmojiWord) {
+            EXPECT_TRUE(ShowsColour(*Panel("word"))) << "a colourless emoji";
+        }
         words << Panel("word")->text();
         AnswerAnything();
     }
-    EXPECT_EQ(words.size(), 8) << words.join(" ").toStdString();
+    EXPECT_EQ(words.size(), 10) << words.join(" ").toStdString();
+    EXPECT_TRUE(words.contains(kEmojiWord));
 }
 
 }  // namespace
