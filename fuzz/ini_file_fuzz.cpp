@@ -1,13 +1,9 @@
 // libFuzzer target: the INI reader and writer. The input is "section NUL key NUL value NUL file". Writing the
 // key into the file either is refused and leaves the file as it was, or the key then reads back as the value
 // and every other key keeps its value; writing the same value again changes nothing.
-#include <stdlib.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -15,6 +11,7 @@
 
 #include "fuzz_check.h"
 #include "platform/ini_file.h"
+#include "scratch_file.h"
 
 namespace {
 
@@ -29,38 +26,9 @@ std::string_view NextPart(std::string_view& input) {
     return part;
 }
 
-// A folder of our own for the run, removed when the process ends.
-class Scratch {
-public:
-    Scratch() {
-        std::string folder = (fs::exists("/dev/shm") ? "/dev/shm" : "/tmp") + std::string("/qrv_ini_fuzz_XXXXXX");
-        if (::mkdtemp(folder.data()) == nullptr) std::abort();
-        folder_ = folder;
-    }
-    ~Scratch() {
-        std::error_code ignored;
-        fs::remove_all(folder_, ignored);
-    }
-    fs::path File() const { return folder_ / "fuzz.ini"; }
-
-private:
-    fs::path folder_;
-};
-
 const fs::path& FileName() {
-    static const Scratch scratch;
-    static const fs::path file = scratch.File();
+    static const fs::path file = qrv::fuzz::ScratchFile("fuzz.ini");
     return file;
-}
-
-void WriteBytes(std::string_view bytes) {
-    std::ofstream out(FileName(), std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-std::string ReadBytes() {
-    std::ifstream in(FileName(), std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 bool IsBlank(char c) {
@@ -115,7 +83,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view key = NextPart(input);
     const std::string_view value = NextPart(input);
     const std::string_view before = input;
-    WriteBytes(before);
+    qrv::fuzz::WriteBytes(FileName(), before);
 
     qrv::IniFile ini(FileName());
     const auto probes = Probes(before);
@@ -129,7 +97,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         QRV_FUZZ_CHECK(!qrv::IniFile::CanStoreKey(key) ||
                        section.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos ||
                        value.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos);
-        QRV_FUZZ_CHECK(ReadBytes() == before);
+        QRV_FUZZ_CHECK(qrv::fuzz::ReadBytes(FileName()) == before);
         return 0;
     }
     QRV_FUZZ_CHECK(qrv::IniFile::CanStoreKey(key));
@@ -138,8 +106,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (SameName(probes[i].first, section) && SameName(probes[i].second, key)) continue;
         QRV_FUZZ_CHECK(ini.ReadString(probes[i].first, probes[i].second, kMissing) == old[i]);
     }
-    const std::string written = ReadBytes();
+    const std::string written = qrv::fuzz::ReadBytes(FileName());
     ini.WriteString(section, key, value);
-    QRV_FUZZ_CHECK(ReadBytes() == written);
+    QRV_FUZZ_CHECK(qrv::fuzz::ReadBytes(FileName()) == written);
     return 0;
 }

@@ -10,11 +10,11 @@
 #include <variant>
 #include <vector>
 
-#include "../tools/qrvrc/pe_write.h"
-#include "../tools/qrvrc/rc_parse.h"
-#include "../tools/qrvrc/string_blocks.h"
 #include "fuzz_check.h"
 #include "platform/pe_strings.h"
+#include "qrvrc/pe_write.h"
+#include "qrvrc/rc_parse.h"
+#include "qrvrc/string_blocks.h"
 
 namespace {
 

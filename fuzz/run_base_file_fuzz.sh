@@ -1,3 +1,3 @@
 #!/bin/sh
 # Fuzzes the word base reader: fuzz/run_base_file_fuzz.sh [SECONDS] (default 600).
-exec "$(dirname "$0")/fuzz_target.sh" base_file "${1:-600}" src/training/base_file.cpp src/platform/text.cpp
+exec "$(dirname "$0")/fuzz_target.sh" base_file "${1:-600}"
