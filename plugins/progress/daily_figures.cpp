@@ -12,6 +12,14 @@ namespace {
 
 constexpr int kMostSteps = 4;
 
+// No learner answers this many words in a day: a journal edited by hand that says so is drawn at this, and
+// its sums cannot overflow.
+constexpr int64_t kMostWordsCounted = 1'000'000'000'000'000;
+
+int64_t AddedUpTo(int64_t sum, int64_t more) {
+    return std::min(kMostWordsCounted, sum + std::clamp<int64_t>(more, 0, kMostWordsCounted));
+}
+
 DayFigures DayFrom(kit::Seconds start) {
     const time_t moment = std::chrono::system_clock::to_time_t(start);
     tm local{};
@@ -43,8 +51,8 @@ std::vector<DayFigures> DailyFigures(const Journal& journal, std::optional<uint3
         if (at < bounds.front() || at >= bounds.back()) continue;
         const auto day = std::upper_bound(bounds.begin(), bounds.end(), at) - bounds.begin() - 1;
         DayFigures& sums = figures[static_cast<size_t>(day)];
-        sums.correctWords += pass.figures.correctWords;
-        sums.incorrectWords += pass.figures.incorrectWords;
+        sums.correctWords = AddedUpTo(sums.correctWords, pass.figures.correctWords);
+        sums.incorrectWords = AddedUpTo(sums.incorrectWords, pass.figures.incorrectWords);
         ++sums.passes;
     }
     return figures;
@@ -52,6 +60,7 @@ std::vector<DayFigures> DailyFigures(const Journal& journal, std::optional<uint3
 
 WordsAxis WordsAxisFor(int64_t mostWords) {
     if (mostWords <= 0) return {};
+    mostWords = std::min(mostWords, 2 * kMostWordsCounted);
     const int64_t least = (mostWords + kMostSteps - 1) / kMostSteps;
     int64_t step = 1;
     for (int64_t power = 1; step < least; power *= 10) {

@@ -209,12 +209,24 @@ TEST(ProgressDailyFigures, PassesAddUpOnTheLocalDayTheyEndedOn) {
     EXPECT_EQ(cats[54].passes, 0);
 }
 
+// A journal edited by hand to absurd figures is drawn at a ceiling, never summed past what a number holds.
+TEST(ProgressDailyFigures, AbsurdFiguresAddUpToACeilingWithoutOverflowing) {
+    const test::ScopedEnvironment zone("TZ", "Europe/Moscow");
+    const std::string huge = "2026-12-17T10:00:00+03:00\t/b/fox.qrv\t9\t999999999999999999\t999999999999999999\t30\t0\t60\tdone\n";
+    const Journal journal = ParseJournal(huge + huge + huge);
+    ASSERT_EQ(journal.passes.size(), 3u);
+    const auto days = DailyFigures(journal, std::nullopt, *kit::ParseUtcTime("2026-12-17T09:30:00Z"));
+    EXPECT_EQ(days.back().correctWords, 1'000'000'000'000'000);
+    EXPECT_EQ(days.back().Accuracy(), 50.0);
+    EXPECT_EQ(WordsAxisFor(days.back().WordsAnswered()).top, 2'000'000'000'000'000);
+}
+
 TEST(ProgressDailyFigures, TheWordsAxisTakesTheBusiestDayInAtMostFourRoundSteps) {
     const struct {
         int64_t most, step, top;
     } cases[] = {
         {0, 1, 1},  {1, 1, 1},    {3, 1, 3},      {4, 1, 4},         {5, 2, 6},
-        {9, 5, 10}, {37, 10, 40}, {120, 50, 150}, {1000, 500, 1000},
+        {9, 5, 10}, {37, 10, 40}, {120, 50, 150}, {1000, 500, 1000}, {INT64_MAX, 500'000'000'000'000, 2'000'000'000'000'000},
     };
     for (const auto& c : cases) {
         const WordsAxis axis = WordsAxisFor(c.most);
