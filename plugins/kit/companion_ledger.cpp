@@ -3,46 +3,13 @@
 #include <charconv>
 #include <optional>
 
+#include "kit/escaped_field.h"
+
 namespace qrv::kit {
 
 namespace {
 
 constexpr std::string_view kHeader = "companion\torigin\tcontents\n";
-
-std::string Escape(std::string_view text) {
-    std::string escaped;
-    escaped.reserve(text.size());
-    for (const char ch : text) {
-        switch (ch) {
-            case '\\': escaped += "\\\\"; break;
-            case '\t': escaped += "\\t"; break;
-            case '\n': escaped += "\\n"; break;
-            case '\r': escaped += "\\r"; break;
-            default: escaped += ch;
-        }
-    }
-    return escaped;
-}
-
-std::optional<std::string> Unescape(std::string_view text) {
-    std::string plain;
-    plain.reserve(text.size());
-    for (size_t at = 0; at < text.size(); ++at) {
-        if (text[at] != '\\') {
-            plain += text[at];
-            continue;
-        }
-        if (++at == text.size()) return std::nullopt;
-        switch (text[at]) {
-            case '\\': plain += '\\'; break;
-            case 't': plain += '\t'; break;
-            case 'n': plain += '\n'; break;
-            case 'r': plain += '\r'; break;
-            default: return std::nullopt;
-        }
-    }
-    return plain;
-}
 
 std::string Hex(uint64_t value) {
     char digits[16];
@@ -82,7 +49,7 @@ std::optional<LedgerEntry> ParseEntry(std::string_view line) {
     const std::vector<std::string_view> fields = Split(line, '\t');
     if (fields.size() != 3) return std::nullopt;
     LedgerEntry entry;
-    auto companion = Unescape(fields[0]), origin = Unescape(fields[1]);
+    auto companion = UnescapeField(fields[0]), origin = UnescapeField(fields[1]);
     if (!companion || !origin || companion->empty() || origin->empty()) return std::nullopt;
     entry.companion = std::move(*companion);
     entry.origin = std::move(*origin);
@@ -109,7 +76,7 @@ Contents ContentsOf(std::string_view bytes) {
 std::string FormatLedger(const Ledger& ledger) {
     std::string text(kHeader);
     for (const LedgerEntry& entry : ledger) {
-        text += Escape(entry.companion) + '\t' + Escape(entry.origin) + '\t';
+        text += EscapeField(entry.companion) + '\t' + EscapeField(entry.origin) + '\t';
         for (size_t i = 0; i < entry.accepted.size(); ++i)
             text += (i ? " " : "") + std::to_string(entry.accepted[i].size) + ':' + Hex(entry.accepted[i].hash);
         text += '\n';

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "kit/escaped_field.h"
 #include "kit/utc_time.h"
 
 namespace qrv::progress {
@@ -52,8 +53,8 @@ std::optional<JournalLineView> ParseJournalLineView(std::string_view line);
 // A path may hold any byte but NUL, so a tab or a line break in it would split the line. They are written
 // as the two characters "\t", "\n" and "\r", and a backslash as "\\", as tab-separated files of databases
 // write them; no other backslash sequence is read.
-std::string EscapeField(std::string_view text);
-std::optional<std::string> UnescapeField(std::string_view text);
+using kit::EscapeField;
+using kit::UnescapeField;
 
 // "2026-12-17T10:30:00+01:00" (or with Z), a real date and time, an offset below 24 hours.
 std::optional<LocalTime> ParseLocalIsoTime(std::string_view text);

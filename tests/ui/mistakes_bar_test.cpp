@@ -1,15 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
-
 #include <QFontMetrics>
 #include <QLabel>
 
-#include "app/application.h"
 #include "mistakes/bar_notice.h"
-#include "support/fake_shell.h"
-#include "support/program_folder.h"
-#include "ui/main_window.h"
+#include "shown_main_window.h"
 
 namespace qrv {
 namespace {
@@ -18,19 +13,13 @@ namespace {
 // always there, the words around it shortened and the text drawn a little smaller where it must, so that
 // it fits, in either language, for the sample bases and for longer names.
 TEST(MistakesBarTexts, TheWholeNameIsShownAndTheWordsAroundItFit) {
-    test::ProgramFolder folder;
-    test::FakeShell shell;
-    ManualClock clock;
-    std::ofstream(folder.path / "settings.ini") << "[QRV Configuration]\nLanguage=English\nRemembering opened base=0\n";
-    Application app(ProgramEnvironment{folder.path, shell, clock});
-    ASSERT_TRUE(app.Start());
-    MainWindow window(app);
-    window.Show();
-    window.Render();
+    test::ShownMainWindow shown;
+    ASSERT_TRUE(shown.started);
+    MainWindow& window = *shown.window;
     auto* bar = window.Widget()->findChild<QLabel*>(QStringLiteral("servbar"));
     ASSERT_NE(bar, nullptr);
     const auto width = [&](const std::u16string& text) {
-        app.main.servbar.text = text;
+        shown.app.main.servbar.text = text;
         window.Render();
         return QFontMetrics(bar->font()).horizontalAdvance(bar->text());
     };

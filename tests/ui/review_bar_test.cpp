@@ -1,16 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
-
 #include <QFontMetrics>
 #include <QWidget>
 
-#include "app/application.h"
 #include "review/bar_text.h"
 #include "review/review_texts.h"
-#include "support/fake_shell.h"
-#include "support/program_folder.h"
-#include "ui/main_window.h"
+#include "shown_main_window.h"
 
 namespace qrv {
 namespace {
@@ -18,15 +13,9 @@ namespace {
 // The spaced review's notices in the service bar as the main window draws it: every one fits, with long
 // names of bases in either script, three-digit counts and a day.
 TEST(ReviewBarTexts, EveryNoticeFitsTheServiceBarInEitherLanguage) {
-    test::ProgramFolder folder;
-    test::FakeShell shell;
-    ManualClock clock;
-    std::ofstream(folder.path / "settings.ini") << "[QRV Configuration]\nLanguage=English\nRemembering opened base=0\n";
-    Application app(ProgramEnvironment{folder.path, shell, clock});
-    ASSERT_TRUE(app.Start());
-    MainWindow window(app);
-    window.Show();
-    window.Render();
+    test::ShownMainWindow shown;
+    ASSERT_TRUE(shown.started);
+    MainWindow& window = *shown.window;
     QWidget* bar = window.Widget()->findChild<QWidget*>(QStringLiteral("servbar"));
     ASSERT_NE(bar, nullptr);
     const QFontMetrics metrics(bar->font());
