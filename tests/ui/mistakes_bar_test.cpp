@@ -14,12 +14,12 @@ namespace {
 // it fits, in either language, for the sample bases and for longer names.
 TEST(MistakesBarTexts, TheWholeNameIsShownAndTheWordsAroundItFit) {
     test::ShownMainWindow shown;
-    ASSERT_TRUE(shown.started);
-    MainWindow& window = *shown.window;
+    ASSERT_TRUE(shown.started.started);
+    MainWindow& window = *shown.started.window;
     auto* bar = window.Widget()->findChild<QLabel*>(QStringLiteral("servbar"));
     ASSERT_NE(bar, nullptr);
     const auto width = [&](const std::u16string& text) {
-        shown.app.main.servbar.text = text;
+        shown.started.app.main.servbar.text = text;
         window.Render();
         return QFontMetrics(bar->font()).horizontalAdvance(bar->text());
     };

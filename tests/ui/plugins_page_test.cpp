@@ -18,6 +18,7 @@
 
 #include "mistakes/mistakes_texts.h"
 #include "named_widgets.h"
+#include "shown_main_window.h"
 #include "progress/progress_texts.h"
 #include "review/review_texts.h"
 #include "scripted_libraries.h"
@@ -191,12 +192,8 @@ TEST(PluginsPageLanguage, PlugInsSpeakTheLanguageOfThePacksTexts) {
             settings << plugin.file << ".so=1\r\n";
         }
         settings.close();
-        test::FakeShell shell;
-        ManualClock clock;
-        Application app({folder.path, shell, clock});
-        ASSERT_TRUE(app.Start());
-        MainWindow window(app);
-        window.Show();
+        test::StartedWindow window(folder.path);
+        ASSERT_TRUE(window.started);
         test::ClickPageTab(window.Widget(), 2);
         auto* list = test::FindNamed<QListWidget>(window.Widget(), "pluglist");
         ASSERT_EQ(list->count(), static_cast<int>(std::size(kBundled)));
@@ -244,12 +241,8 @@ TEST_P(WholeDescription, EveryPlugInsDescriptionCanBeReadWhole) {
     test::AddBuiltPack(folder.path, GetParam());
     std::ofstream(folder.path / "settings.ini") << "[QRV Configuration]\r\nLanguage=" << GetParam() << "\r\n";
     for (const BundledPlugin& plugin : kBundled) test::AddBuiltPlugin(folder.path, plugin.file);
-    test::FakeShell shell;
-    ManualClock clock;
-    Application app({folder.path, shell, clock});
-    ASSERT_TRUE(app.Start());
-    MainWindow window(app);
-    window.Show();
+    test::StartedWindow window(folder.path);
+    ASSERT_TRUE(window.started);
     test::ClickPageTab(window.Widget(), 2);
     auto* list = test::FindNamed<QListWidget>(window.Widget(), "pluglist");
     ASSERT_EQ(list->count(), static_cast<int>(std::size(kBundled)));

@@ -14,8 +14,8 @@ namespace {
 // names of bases in either script, three-digit counts and a day.
 TEST(ReviewBarTexts, EveryNoticeFitsTheServiceBarInEitherLanguage) {
     test::ShownMainWindow shown;
-    ASSERT_TRUE(shown.started);
-    MainWindow& window = *shown.window;
+    ASSERT_TRUE(shown.started.started);
+    MainWindow& window = *shown.started.window;
     QWidget* bar = window.Widget()->findChild<QWidget*>(QStringLiteral("servbar"));
     ASSERT_NE(bar, nullptr);
     const QFontMetrics metrics(bar->font());

@@ -10,28 +10,32 @@
 
 namespace qrv::test {
 
-// The trainer started in a throw-away program folder, in English without a base, and its main window
-// shown and drawn once.
-struct ShownMainWindow {
-    ShownMainWindow() {
+// The trainer started from a program folder made ready beforehand, its main window shown and drawn once.
+struct StartedWindow {
+    explicit StartedWindow(const std::filesystem::path& folder) : app{ProgramEnvironment{folder, shell, clock}} {
         started = app.Start();
         window = std::make_unique<MainWindow>(app);
         window->Show();
         window->Render();
     }
+    QWidget* Widget() const { return window->Widget(); }
 
-    static bool WriteSettings(const std::filesystem::path& folder) {
+    FakeShell shell;
+    ManualClock clock;
+    Application app;
+    bool started = false;
+    std::unique_ptr<MainWindow> window;
+};
+
+// The same in a throw-away program folder of its own, in English without a base.
+struct ShownMainWindow {
+    static std::filesystem::path WithSettings(const std::filesystem::path& folder) {
         std::ofstream(folder / "settings.ini") << "[QRV Configuration]\nLanguage=English\nRemembering opened base=0\n";
-        return true;
+        return folder;
     }
 
     ProgramFolder folder;
-    FakeShell shell;
-    ManualClock clock;
-    bool settingsWritten = WriteSettings(folder.path);
-    Application app{ProgramEnvironment{folder.path, shell, clock}};
-    bool started = false;
-    std::unique_ptr<MainWindow> window;
+    StartedWindow started{WithSettings(folder.path)};
 };
 
 }  // namespace qrv::test

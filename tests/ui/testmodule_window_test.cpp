@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include "named_widgets.h"
+#include "shown_main_window.h"
 #include "support/fake_shell.h"
 #include "support/program_folder.h"
 #include "ui/main_window.h"
@@ -23,12 +24,9 @@ TEST(SampleTestModuleWindow, EachCardShowsItsOwnNumberAndNoOtherCardsTranscripti
     std::filesystem::create_directories(folder.path / "testmodule");
     std::filesystem::copy_file(QRV_TESTMODULE, folder.path / "testmodule" / "testmodule.so");
     std::ofstream(folder.path / "settings.ini") << "[QRV Configuration]\r\nLanguage=English\r\n";
-    test::FakeShell shell;
-    ManualClock clock;
-    Application app({folder.path, shell, clock});
-    ASSERT_TRUE(app.Start());
-    MainWindow window(app);
-    window.Show();
+    test::StartedWindow window(folder.path);
+    ASSERT_TRUE(window.started);
+    Application& app = window.app;
     ASSERT_TRUE(app.main.TestMode);
     const auto text = [&window](const char* name) {
         return test::FindNamed<QLabel>(window.Widget(), name)->text().toStdString();
@@ -48,10 +46,10 @@ TEST(SampleTestModuleWindow, EachCardShowsItsOwnNumberAndNoOtherCardsTranscripti
         EXPECT_EQ(text("lbl_counter"), card.counter);
         EXPECT_EQ(text("trscr"), "");
         EXPECT_EQ(text("servbar"), card.bar);
-        ASSERT_FALSE(shell.ended);
+        ASSERT_FALSE(window.shell.ended);
         QTest::keyClick(test::FindNamed<QLineEdit>(window.Widget(), "iword"), Qt::Key_Return);
     }
-    EXPECT_TRUE(shell.ended);
+    EXPECT_TRUE(window.shell.ended);
 }
 
 }  // namespace
