@@ -26,14 +26,10 @@ std::string Key(const fs::path& file) {
     return file.lexically_normal().string();
 }
 
-LedgerEntry* EntryOf(Ledger& ledger, const std::string& key) {
+const LedgerEntry* EntryOf(const Ledger& ledger, const std::string& key) {
     const auto found =
         std::find_if(ledger.begin(), ledger.end(), [&](const LedgerEntry& entry) { return entry.companion == key; });
     return found == ledger.end() ? nullptr : &*found;
-}
-
-const LedgerEntry* EntryOf(const Ledger& ledger, const std::string& key) {
-    return EntryOf(const_cast<Ledger&>(ledger), key);
 }
 
 bool Accepts(const LedgerEntry* entry, const Contents& contents) {

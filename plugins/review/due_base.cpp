@@ -1,22 +1,13 @@
 #include "review/due_base.h"
 
-#include <fstream>
-#include <iterator>
 #include <system_error>
 
 #include "kit/companion_base.h"
 
 namespace qrv::review {
 
-namespace {
-
-// 300 entries of three lines with room for long ones.
-constexpr std::uintmax_t kLargestDueBase = 4u << 20;
-
-}  // namespace
-
 std::filesystem::path DueBasePath(const std::filesystem::path& base) {
-    return kit::CompanionBase(base, " - due");
+    return kit::CompanionBase(base, kit::kDueSuffix);
 }
 
 std::string DueBaseBytes(const std::vector<DecodedBaseEntry>& entries) {
@@ -34,16 +25,6 @@ std::optional<std::vector<DecodedBaseEntry>> ReadBaseEntriesOf(const std::filesy
     } catch (const std::system_error&) {
         return std::nullopt;
     }
-}
-
-std::optional<std::string> ReadSmallFile(const std::filesystem::path& file) {
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(file, error) || std::filesystem::file_size(file, error) > kLargestDueBase ||
-        error)
-        return std::nullopt;
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return std::nullopt;
-    return std::string{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 }  // namespace qrv::review

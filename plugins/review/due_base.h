@@ -17,7 +17,4 @@ std::string DueBaseBytes(const std::vector<DecodedBaseEntry>& entries);
 // The entries of a base read by the trainer's own rules; nothing when it cannot be read as a base.
 std::optional<std::vector<DecodedBaseEntry>> ReadBaseEntriesOf(const std::filesystem::path& base);
 
-// The bytes of a file no larger than a due base can be; nothing when missing, larger or unreadable.
-std::optional<std::string> ReadSmallFile(const std::filesystem::path& file);
-
 }  // namespace qrv::review
