@@ -1,6 +1,6 @@
 #pragma once
 #include "app/main_form.h"
-#include "stats/stats_form.h"
+#include "app/stats/stats_form.h"
 
 namespace qrv {
 

@@ -6,7 +6,7 @@
 #include "platform/program_files.h"
 #include "platform/settings_keys.h"
 #include "platform/text.h"
-#include "stats/stats_form.h"
+#include "app/stats/stats_form.h"
 #include "u_module_msg.h"
 #include "u_plug_msg.h"
 #include "web/web_addresses.h"

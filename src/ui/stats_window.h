@@ -1,5 +1,5 @@
 #pragma once
-#include "stats/stats_form.h"
+#include "app/stats/stats_form.h"
 #include "ui/widget_binder.h"
 
 class QWidget;

@@ -1,7 +1,7 @@
 #include <cstdlib>
 
 #include "app/main_form.h"
-#include "stats/stats_form.h"
+#include "app/stats/stats_form.h"
 #include "i18n/pack_texts.h"
 #include "platform/text.h"
 #include "u_module_msg.h"

@@ -7,7 +7,7 @@
 #include "i18n/text_ids.h"
 #include "platform/program_files.h"
 #include "platform/text.h"
-#include "stats/stats_form.h"
+#include "app/stats/stats_form.h"
 #include "web/update_check.h"
 #include "web/web_addresses.h"
 

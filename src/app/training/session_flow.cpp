@@ -1,7 +1,7 @@
 #include "app/main_form.h"
 #include "i18n/text_ids.h"
 #include "platform/text.h"
-#include "stats/stats_form.h"
+#include "app/stats/stats_form.h"
 #include "training/notice_codes.h"
 #include "u_plug_msg.h"
 

@@ -1,4 +1,4 @@
-#include "stats/stats_form.h"
+#include "app/stats/stats_form.h"
 
 #include "app/main_form.h"
 #include "i18n/builtin_texts.h"
