@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include "editor/fake_editor_shell.h"
+#include "support/fake_editor_shell.h"
 #include "platform/text.h"
 #include "training/base_file.h"
 

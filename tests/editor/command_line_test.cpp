@@ -4,7 +4,7 @@
 
 #include <sstream>
 
-#include "editor/fake_editor_shell.h"
+#include "support/fake_editor_shell.h"
 
 namespace qrv::editor {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "editor/fake_editor_shell.h"
+#include "support/fake_editor_shell.h"
 #include "platform/text.h"
 
 namespace qrv::editor {

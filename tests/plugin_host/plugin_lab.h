@@ -10,7 +10,7 @@
 
 #include "platform/ini_file.h"
 #include "plugin_host/plugin_host.h"
-#include "scripted_libraries.h"
+#include "support/scripted_libraries.h"
 
 namespace qrv::test {
 

@@ -9,7 +9,7 @@
 #include <QTabWidget>
 #include <QTest>
 
-#include "named_widgets.h"
+#include "support/named_widgets.h"
 #include "platform/text.h"
 #include "support/fake_shell.h"
 #include "support/program_folder.h"

@@ -5,9 +5,9 @@
 #include <QPushButton>
 
 #include "app/application.h"
-#include "modal_answer.h"
+#include "support/modal_answer.h"
 #include "plugin_host/crash_record.h"
-#include "scripted_libraries.h"
+#include "support/scripted_libraries.h"
 #include "support/program_folder.h"
 #include "ui/main_window.h"
 #include "ui/qt_shell.h"

@@ -8,7 +8,7 @@
 #include <QTabWidget>
 #include <QTest>
 
-#include "named_widgets.h"
+#include "support/named_widgets.h"
 #include "platform/ini_file.h"
 #include "platform/settings_keys.h"
 #include "support/fake_shell.h"

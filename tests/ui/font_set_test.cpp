@@ -9,7 +9,7 @@
 
 #include <QFont>
 
-#include "ui/drawn_glyphs.h"
+#include "support/drawn_glyphs.h"
 
 namespace qrv {
 namespace {

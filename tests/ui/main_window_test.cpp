@@ -17,7 +17,7 @@
 #include <QTest>
 #include <QToolButton>
 
-#include "named_widgets.h"
+#include "support/named_widgets.h"
 #include "platform/text.h"
 #include "support/fake_shell.h"
 #include "support/program_folder.h"

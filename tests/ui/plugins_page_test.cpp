@@ -17,11 +17,11 @@
 #include <QToolTip>
 
 #include "mistakes/mistakes_texts.h"
-#include "named_widgets.h"
-#include "shown_main_window.h"
+#include "support/named_widgets.h"
+#include "support/shown_main_window.h"
 #include "progress/progress_texts.h"
 #include "review/review_texts.h"
-#include "scripted_libraries.h"
+#include "support/scripted_libraries.h"
 #include "speech/speech_texts.h"
 #include "spy/spy_texts.h"
 #include "support/fake_shell.h"

@@ -5,7 +5,7 @@
 #include <sstream>
 #include <string>
 
-#include "scripted_libraries.h"
+#include "support/scripted_libraries.h"
 #include "support/program_folder.h"
 #include "support/run_command.h"
 

@@ -16,7 +16,7 @@
 #include <QTest>
 #include <QTimer>
 
-#include "modal_answer.h"
+#include "support/modal_answer.h"
 
 namespace qrv {
 namespace {

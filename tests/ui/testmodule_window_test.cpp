@@ -7,8 +7,8 @@
 #include <QLineEdit>
 #include <QTest>
 
-#include "named_widgets.h"
-#include "shown_main_window.h"
+#include "support/named_widgets.h"
+#include "support/shown_main_window.h"
 #include "support/fake_shell.h"
 #include "support/program_folder.h"
 #include "ui/main_window.h"

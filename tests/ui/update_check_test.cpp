@@ -9,7 +9,7 @@
 #include <QTest>
 #include <QTimer>
 
-#include "named_widgets.h"
+#include "support/named_widgets.h"
 #include "platform/text.h"
 #include "support/http_test_server.h"
 #include "support/program_folder.h"

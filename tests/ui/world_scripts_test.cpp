@@ -14,7 +14,7 @@
 #include "platform/text.h"
 #include "support/fake_shell.h"
 #include "support/program_folder.h"
-#include "ui/drawn_glyphs.h"
+#include "support/drawn_glyphs.h"
 #include "ui/main_window.h"
 
 namespace qrv {

@@ -12,13 +12,13 @@
 
 #include "app/application.h"
 #include "platform/text.h"
-#include "plugins/review_support.h"
+#include "review_support.h"
 #include "review/due_base.h"
 #include "review/due_list.h"
 #include "review/review_store.h"
 #include "support/fake_shell.h"
 #include "support/program_folder.h"
-#include "text_fits.h"
+#include "support/text_fits.h"
 
 namespace qrv {
 namespace {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "plugin_host/crash_record.h"
-#include "scripted_libraries.h"
+#include "support/scripted_libraries.h"
 #include "support/fatal_signals.h"
 #include "support/trainer_fixture.h"
 #include "u_plug_msg.h"

@@ -17,7 +17,7 @@
 #include "support/program_folder.h"
 #include "support/program_stand_in.h"
 #include "support/trainer_fixture.h"
-#include "text_fits.h"
+#include "support/text_fits.h"
 
 namespace qrv {
 namespace {

@@ -18,7 +18,7 @@
 #include "support/fake_shell.h"
 #include "support/program_folder.h"
 #include "support/scoped_environment.h"
-#include "text_fits.h"
+#include "support/text_fits.h"
 
 namespace qrv {
 namespace {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "plugin_host/ole_string.h"
-#include "scripted_libraries.h"
+#include "support/scripted_libraries.h"
 #include "support/trainer_fixture.h"
 #include "u_module_msg.h"
 #include "u_plug_msg.h"

@@ -1,4 +1,4 @@
-#include "scripted_libraries.h"
+#include "support/scripted_libraries.h"
 
 #include <dlfcn.h>
 

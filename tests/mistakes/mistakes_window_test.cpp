@@ -12,12 +12,12 @@
 #include <QTest>
 
 #include "app/application.h"
-#include "named_widgets.h"
+#include "support/named_widgets.h"
 #include "platform/text.h"
 #include "support/fake_shell.h"
 #include "support/program_folder.h"
 #include "support/trainer_fixture.h"
-#include "text_fits.h"
+#include "support/text_fits.h"
 #include "u_plug_msg.h"
 #include "ui/main_window.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "fixtures/scripted_plugin.h"
+#include "support/plugin_fixtures/scripted_plugin.h"
 
 namespace qrv::test {
 

@@ -16,7 +16,7 @@
 #include "platform/text.h"
 #include "support/fake_shell.h"
 #include "support/program_folder.h"
-#include "text_fits.h"
+#include "support/text_fits.h"
 #include "u_plug_msg.h"
 
 namespace qrv {

@@ -9,7 +9,7 @@
 #include "support/write_kills.h"
 
 #include "platform/text.h"
-#include "plugins/review_support.h"
+#include "review_support.h"
 #include "support/trainer_fixture.h"
 #include "u_plug_msg.h"
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/text.h"
-#include "plugins/review_support.h"
+#include "review_support.h"
 #include "review/due_base.h"
 
 namespace qrv::review {

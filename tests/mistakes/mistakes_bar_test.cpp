@@ -4,7 +4,7 @@
 #include <QLabel>
 
 #include "mistakes/bar_notice.h"
-#include "shown_main_window.h"
+#include "support/shown_main_window.h"
 
 namespace qrv {
 namespace {

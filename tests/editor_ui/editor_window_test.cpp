@@ -17,7 +17,7 @@
 #include <QToolButton>
 #include <cstdlib>
 
-#include "editor/fake_editor_shell.h"
+#include "support/fake_editor_shell.h"
 #include "editor_ui/import_dialog.h"
 
 namespace qrv::editor {

@@ -5,7 +5,7 @@
 
 #include "review/bar_text.h"
 #include "review/review_texts.h"
-#include "shown_main_window.h"
+#include "support/shown_main_window.h"
 
 namespace qrv {
 namespace {

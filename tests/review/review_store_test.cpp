@@ -9,7 +9,7 @@
 #include <iterator>
 #include <random>
 
-#include "plugins/review_support.h"
+#include "review_support.h"
 
 namespace qrv::review {
 namespace {
