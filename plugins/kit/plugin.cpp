@@ -1,16 +1,9 @@
 #include "kit/plugin.h"
 
 #include "kit/bstr.h"
+#include "u_plug_msg.h"
 
 namespace qrv::kit {
-
-Description DescribeIn(std::u16string_view language, const Text& name, const Text& author, const Text& description) {
-    Description described;
-    described.name = Pick(name, language);
-    described.author = Pick(author, language);
-    described.description = Pick(description, language);
-    return described;
-}
 
 namespace {
 
@@ -47,7 +40,7 @@ struct Plugin::Slots {
         Notify(self, "Release");
         Plugin& plugin = Of(self);
         const uint32_t left = --plugin.references_;
-        if (left == 0) Barrier([&] { delete &plugin; });
+        if (left == 0) Barrier([&] { plugin.Destroy(); });
         return left;
     }
     static TPlugInfo* QRV_STDCALL GetPluginInfo(IQRVPlugin* self) {
@@ -56,7 +49,11 @@ struct Plugin::Slots {
     }
     static void QRV_STDCALL HandleMessage(IQRVPlugin* self, int32_t code) {
         Notify(self, "HandleMessage");
-        Barrier([&] { Of(self).OnMessage(code); });
+        Barrier([&] {
+            Plugin& plugin = Of(self);
+            if (code == PM_OPTIONS_CHANGED) plugin.FollowLanguage();
+            plugin.OnMessage(code);
+        });
     }
     static void QRV_STDCALL HandleTrInfo(IQRVPlugin* self, const TTrInfo* info) {
         Notify(self, "HandleTrInfo");
@@ -64,7 +61,11 @@ struct Plugin::Slots {
     }
     static void QRV_STDCALL ShowOptions(IQRVPlugin* self) {
         Notify(self, "ShowOptions");
-        Barrier([&] { Of(self).OnShowOptions(); });
+        Barrier([&] {
+            Plugin& plugin = Of(self);
+            plugin.OnShowOptions();
+            plugin.ShowOptionsWindow();
+        });
     }
     static void QRV_STDCALL HandleTrOptions(IQRVPlugin* self, const TTrOptions* options) {
         Notify(self, "HandleTrOptions");
@@ -79,8 +80,9 @@ struct Plugin::Slots {
                                               HandleMessage,  HandleTrInfo, ShowOptions, HandleTrOptions};
 };
 
-Plugin::Plugin(IQRVCore* core, Description description) : object_{{&Slots::kTable}, this}, host_(core) {
-    FillInfo(description);
+Plugin::Plugin(IQRVCore* core, Description description)
+    : object_{{&Slots::kTable}, this}, host_(core), description_(description), language_(host_.Language()) {
+    Describe();
 }
 
 Plugin::~Plugin() {
@@ -91,17 +93,41 @@ Plugin& Plugin::Of(IQRVPlugin* self) {
     return *reinterpret_cast<Object*>(self)->owner;
 }
 
-void Plugin::Retell(const Description& description) {
-    FreeInfoTexts();
-    FillInfo(description);
+std::filesystem::path Plugin::PluginsFile(std::string_view name) {
+    if (!folder_) folder_ = host_.PluginsFolder();
+    return *folder_ / name;
 }
 
-void Plugin::FillInfo(const Description& description) {
-    info_.Name = ToBstr(description.name);
-    info_.Author = ToBstr(description.author);
-    info_.Description = ToBstr(description.description);
-    info_.VersionMajor = description.versionMajor;
-    info_.VersionMinor = description.versionMinor;
+// The window goes first: it may follow what the plug-in's own members hold.
+void Plugin::Destroy() {
+    window_.reset();
+    delete this;
+}
+
+void Plugin::FollowLanguage() {
+    std::u16string now = host_.Language();
+    if (now == language_) return;
+    language_ = std::move(now);
+    FreeInfoTexts();
+    Describe();
+    OnLanguageChanged();
+}
+
+void Plugin::ShowOptionsWindow() {
+    if (!window_ || !window_->Visible()) {
+        window_.reset();
+        window_ = MakeOptionsWindow();
+    }
+    if (window_) window_->Show();
+}
+
+// The host reads the description again at the next selection of the plug-in's row.
+void Plugin::Describe() {
+    info_.Name = ToBstr(Pick(description_.name, language_));
+    info_.Author = ToBstr(Pick(description_.author, language_));
+    info_.Description = ToBstr(Pick(description_.description, language_));
+    info_.VersionMajor = description_.versionMajor;
+    info_.VersionMinor = description_.versionMinor;
     info_.SdkMajor = QRV_SDK_VERSION_MAJOR;
     info_.SdkMinor = QRV_SDK_VERSION_MINOR;
 }

@@ -1,26 +1,31 @@
 #pragma once
 #include <cstdint>
+#include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "kit/host.h"
+#include "kit/options_window.h"
 #include "kit/texts.h"
 #include "u_plug_info.h"
 
 namespace qrv::kit {
 
-// What the Plug-ins page shows of a plug-in. The texts may change with the language (see Retell).
+// What the Plug-ins page shows of a plug-in, in each language it speaks.
 struct Description {
-    std::u16string name, author, description;
+    Text name, author, description;
     int32_t versionMajor = 1, versionMinor = 0;
 };
-
-// A description whose texts are in the program's language (its name, as GetLanguage gives it).
-Description DescribeIn(std::u16string_view language, const Text& name, const Text& author, const Text& description);
 
 // The C side of a plug-in written in C++: one IQRVPlugin whose slots forward to the virtual handlers
 // below. No exception leaves a slot (the host calls it from C); one that reaches a slot is swallowed
 // there, since the host has nowhere to report it. The object deletes itself with its last reference.
+//
+// It keeps what every plug-in has: the program's language (read at loading and at each PM_OPTIONS_CHANGED,
+// the description following it), the options window (made on ShowOptions, made afresh in the language of
+// now once closed) and the plug-ins folder its files lie in.
 class Plugin {
 public:
     Plugin(IQRVCore* core, Description description);
@@ -35,16 +40,27 @@ protected:
     virtual void OnMessage(int32_t code) { (void)code; }
     virtual void OnTrInfo(const TTrInfo& info) { (void)info; }
     virtual void OnTrOptions(const TTrOptions& options) { (void)options; }
+    // Before the options window, if any, is shown.
     virtual void OnShowOptions() {}
     // Every slot the host calls, by name, before it is handled (AddRef, Release and GetPluginInfo too).
     virtual void OnSlotCalled(const char* slot) { (void)slot; }
+    // The program's language changed (before OnMessage hears the PM_OPTIONS_CHANGED that told it).
+    virtual void OnLanguageChanged() {}
+    // The options window, in Language(); null for none (a plug-in without one, or no window system).
+    virtual std::unique_ptr<OptionsWindow> MakeOptionsWindow() { return nullptr; }
 
     Host& GetHost() { return host_; }
     // The description as GetPluginInfo hands it to the host.
     const TPlugInfo& Info() const { return info_; }
-    // Describes the plug-in anew (its texts follow the language, say); the host reads it at the next
-    // selection of its row.
-    void Retell(const Description& description);
+    // "English" or "Russian", as Host::Language tells it.
+    const std::u16string& Language() const { return language_; }
+    // The options window made last, open or closed; null before the first.
+    template <class Window>
+    Window* OptionsWindowAs() const {
+        return static_cast<Window*>(window_.get());
+    }
+    // A file of the plug-ins folder, which is asked of the host once, at the first need.
+    std::filesystem::path PluginsFile(std::string_view name);
 
 private:
     struct Object {
@@ -54,12 +70,19 @@ private:
     struct Slots;
     static Plugin& Of(IQRVPlugin* self);
 
-    void FillInfo(const Description& description);
+    void Describe();
     void FreeInfoTexts();
+    void FollowLanguage();
+    void ShowOptionsWindow();
+    void Destroy();
 
     Object object_;
     Host host_;
+    Description description_;
+    std::u16string language_;
     TPlugInfo info_{};
+    std::optional<std::filesystem::path> folder_;
+    std::unique_ptr<OptionsWindow> window_;
     uint32_t references_ = 1;
 };
 

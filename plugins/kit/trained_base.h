@@ -1,10 +1,10 @@
 #pragma once
 #include <filesystem>
-#include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
-#include "training/base_file.h"
+#include "kit/base_entries.h"
 
 namespace qrv::kit {
 
@@ -15,7 +15,7 @@ public:
     // A file that cannot be read, or is no word base, has no entries.
     explicit TrainedBase(const std::filesystem::path& file);
 
-    int Count() const { return count_; }
+    int Count() const { return static_cast<int>(entries_.size()); }
     // Empty outside 1..Count().
     const std::u16string& Word(int entry) const;
     const std::u16string& Transcription(int entry) const;
@@ -24,10 +24,10 @@ public:
     int Find(std::u16string_view word, std::u16string_view translation) const;
 
 private:
-    bool Holds(int entry) const { return entry >= 1 && entry <= count_; }
+    bool Holds(int entry) const { return entry >= 1 && entry <= Count(); }
+    const BaseEntry& At(int entry) const { return entries_[static_cast<size_t>(entry) - 1]; }
 
-    std::unique_ptr<BaseLists> lists_ = std::make_unique<BaseLists>();
-    int count_ = 0;
+    std::vector<BaseEntry> entries_;
 };
 
 }  // namespace qrv::kit

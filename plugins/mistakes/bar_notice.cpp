@@ -1,7 +1,7 @@
 #include "mistakes/bar_notice.h"
 
 #include "mistakes/mistakes_texts.h"
-#include "platform/text.h"
+#include "kit/text_conversion.h"
 #include "u_plug_info.h"
 
 namespace qrv::mistakes {
@@ -9,7 +9,7 @@ namespace qrv::mistakes {
 namespace {
 
 std::u16string Number(int value) {
-    return FromStore(std::to_string(value));
+    return kit::Utf16(std::to_string(value));
 }
 
 bool IsHighSurrogate(char16_t unit) {
@@ -43,8 +43,8 @@ std::u16string AroundTheName(std::initializer_list<std::u16string_view> patterns
 
 BarNotice NoticeOf(const Kept& kept, std::u16string_view language) {
     const auto pick = [&](const kit::Text& text) { return kit::Pick(text, language); };
-    const std::u16string name = FromStore(kept.file.filename().string());
-    const std::u16string reason = FromStore(kept.reason);
+    const std::u16string name = kit::Utf16(kept.file.filename().string());
+    const std::u16string reason = kit::Utf16(kept.reason);
     switch (kept.result) {
         case Kept::Result::Saved:
             return {AroundTheName({pick(texts::kSavedBar), pick(texts::kSavedShortBar)}, name, Number(kept.entries)),
@@ -62,8 +62,8 @@ BarNotice NoticeOf(const Kept& kept, std::u16string_view language) {
 
 std::u16string AccountOf(const Kept& kept, std::u16string_view language) {
     const auto pick = [&](const kit::Text& text) { return kit::Pick(text, language); };
-    const std::u16string file = FromStore(kept.file.string());
-    const std::u16string reason = FromStore(kept.reason);
+    const std::u16string file = kit::Utf16(kept.file.string());
+    const std::u16string reason = kit::Utf16(kept.reason);
     switch (kept.result) {
         case Kept::Result::Saved: return kit::Format(pick(texts::kSavedFull), {Number(kept.entries), file});
         case Kept::Result::NoneLeft: return kit::Format(pick(texts::kNoneFull), {file});

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/text.h"
+#include "kit/text_conversion.h"
 
 namespace qrv::mistakes {
 
@@ -26,7 +26,7 @@ void MistakesDrill::Ended(const kit::PassSummary& pass) {
     mistakes_.clear();
     if (pass.answers == 0) return;
     if (pass.end == kit::PassEnd::Finished && !options_().onEarlyFinish) return;
-    const Kept kept = KeepMistakes(std::filesystem::path(ToStore(pass.basePath)), mistakes, companions_());
+    const Kept kept = KeepMistakes(std::filesystem::path(kit::Utf8(pass.basePath)), mistakes, companions_());
     if (onKept) onKept(kept);
 }
 

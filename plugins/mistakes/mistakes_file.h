@@ -6,7 +6,7 @@
 
 #include "kit/companion_files.h"
 #include "kit/trained_base.h"
-#include "training/base_file.h"
+#include "kit/base_entries.h"
 
 namespace qrv::mistakes {
 
@@ -22,7 +22,7 @@ struct Mistake {
 std::filesystem::path MistakesFileFor(const std::filesystem::path& base);
 
 // The entries to drill, in the order given, each with the word, transcription and translation the base holds.
-std::vector<BaseEntryCells> DrillEntries(const kit::TrainedBase& base, const std::vector<Mistake>& mistakes);
+std::vector<kit::BaseEntry> DrillEntries(const kit::TrainedBase& base, const std::vector<Mistake>& mistakes);
 
 // What became of the mistakes of a pass.
 struct Kept {

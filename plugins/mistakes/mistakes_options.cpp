@@ -1,7 +1,6 @@
 #include "mistakes/mistakes_options.h"
 
-#include "platform/atomic_file.h"
-#include "platform/ini_file.h"
+#include "kit/options_file.h"
 
 namespace qrv::mistakes {
 
@@ -14,18 +13,18 @@ constexpr const char* kOpenAtOnce = "Open the mistakes base at once";
 }  // namespace
 
 MistakesOptions LoadOptions(const std::filesystem::path& file) {
-    const IniFile ini(file);
+    const kit::OptionsFile stored(file, kSection);
     MistakesOptions options;
-    options.onEarlyFinish = ini.ReadBool(kSection, kOnEarlyFinish, options.onEarlyFinish);
-    options.openAtOnce = ini.ReadBool(kSection, kOpenAtOnce, options.openAtOnce);
+    options.onEarlyFinish = stored.ReadBool(kOnEarlyFinish, options.onEarlyFinish);
+    options.openAtOnce = stored.ReadBool(kOpenAtOnce, options.openAtOnce);
     return options;
 }
 
 std::optional<std::string> SaveOptions(const std::filesystem::path& file, const MistakesOptions& options) {
-    const auto line = [](const char* key, bool on) { return std::string(key) + (on ? "=1\r\n" : "=0\r\n"); };
-    return WriteFileAtomically(file, std::string("[") + kSection + "]\r\n" +
-                                         line(kOnEarlyFinish, options.onEarlyFinish) +
-                                         line(kOpenAtOnce, options.openAtOnce));
+    kit::OptionsFile stored(file, kSection);
+    stored.PutBool(kOnEarlyFinish, options.onEarlyFinish);
+    stored.PutBool(kOpenAtOnce, options.openAtOnce);
+    return stored.Save();
 }
 
 }  // namespace qrv::mistakes

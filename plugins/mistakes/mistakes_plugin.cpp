@@ -17,22 +17,15 @@ constexpr const char* kOptionsName = "mistakes.ini";
 }  // namespace
 
 MistakesPlugin::MistakesPlugin(IQRVCore* core)
-    : Plugin(core, {}), language_(GetHost().Language()), drill_([this] { return Options(); }, [this]() -> kit::CompanionFiles& { return Companions(); }) {
-    Retell(Describe());
+    : Plugin(core, {texts::kName, texts::kAuthor, texts::kDescription}),
+      options_([this] { return PluginsFile(kOptionsName); }, LoadOptions, SaveOptions),
+      drill_([this] { return options_.Get(); }, [this]() -> kit::CompanionFiles& { return Companions(); }) {
     drill_.onKept = [this](const mistakes::Kept& kept) { Report(kept); };
 }
 
 MistakesPlugin::~MistakesPlugin() = default;
 
-kit::Description MistakesPlugin::Describe() const {
-    return kit::DescribeIn(language_, texts::kName, texts::kAuthor, texts::kDescription);
-}
-
 void MistakesPlugin::OnMessage(int32_t code) {
-    if (code == PM_OPTIONS_CHANGED) {
-        language_ = GetHost().Language();
-        Retell(Describe());
-    }
     drill_.OnMessage(code);
 }
 
@@ -40,29 +33,16 @@ void MistakesPlugin::OnTrInfo(const TTrInfo& info) {
     drill_.OnTrInfo(info);
 }
 
-void MistakesPlugin::OnShowOptions() {
-    if (!MistakesWindow::CanBeShown()) return;
-    if (!window_ || !window_->Visible()) {
-        window_.reset();  // a window closed earlier is made afresh, in the language of now
-        window_ = std::make_unique<MistakesWindow>(language_, Options(),
-                                                   [this](const MistakesOptions& options) { return Choose(options); });
-        window_->ShowAccount(account_);
-    }
-    window_->Show();
-}
-
-const std::filesystem::path& MistakesPlugin::OptionsFile() {
-    if (!optionsFile_) optionsFile_ = GetHost().PluginsFolder() / kOptionsName;
-    return *optionsFile_;
-}
-
-const MistakesOptions& MistakesPlugin::Options() {
-    if (!options_) options_ = LoadOptions(OptionsFile());
-    return *options_;
+std::unique_ptr<kit::OptionsWindow> MistakesPlugin::MakeOptionsWindow() {
+    if (!MistakesWindow::CanBeShown()) return nullptr;
+    auto window = std::make_unique<MistakesWindow>(
+        Language(), options_.Get(), [this](const MistakesOptions& options) { return options_.Change(options); });
+    window->ShowAccount(account_);
+    return window;
 }
 
 kit::CompanionFiles& MistakesPlugin::Companions() {
-    if (!companions_) companions_.emplace(GetHost().PluginsFolder() / kit::kCompanionLedgerFile);
+    if (!companions_) companions_.emplace(PluginsFile(kit::kCompanionLedgerFile));
     return *companions_;
 }
 
@@ -72,10 +52,10 @@ std::optional<std::string> MistakesPlugin::Choose(const MistakesOptions& options
 }
 
 void MistakesPlugin::Report(const mistakes::Kept& kept) {
-    const BarNotice notice = NoticeOf(kept, language_);
-    account_ = AccountOf(kept, language_);
-    if (window_) window_->ShowAccount(account_);
-    if (kept.result == Kept::Result::Saved && Options().openAtOnce && QCoreApplication::instance())
+    const BarNotice notice = NoticeOf(kept, Language());
+    account_ = AccountOf(kept, Language());
+    if (auto* window = OptionsWindowAs<MistakesWindow>()) window->ShowAccount(account_);
+    if (kept.result == Kept::Result::Saved && options_.Get().openAtOnce && QCoreApplication::instance())
         OpenOnceTheEndIsOver(kept.file, notice);
     else
         GetHost().ShowLastingText(notice.text, notice.colour);

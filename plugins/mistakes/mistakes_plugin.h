@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "kit/kept_options.h"
 #include "kit/plugin.h"
 #include "mistakes/bar_notice.h"
 #include "mistakes/mistakes_drill.h"
@@ -25,25 +26,18 @@ public:
 protected:
     void OnMessage(int32_t code) override;
     void OnTrInfo(const TTrInfo& info) override;
-    void OnShowOptions() override;
+    std::unique_ptr<kit::OptionsWindow> MakeOptionsWindow() override;
 
 private:
-    kit::Description Describe() const;
-    const std::filesystem::path& OptionsFile();
-    const MistakesOptions& Options();
     kit::CompanionFiles& Companions();
-    std::optional<std::string> Choose(const MistakesOptions& options);
     void Report(const mistakes::Kept& kept);
     void OpenOnceTheEndIsOver(const std::filesystem::path& base, const BarNotice& notice);
 
-    std::u16string language_;
-    std::optional<std::filesystem::path> optionsFile_;  // asked for once, at the first need
-    std::optional<MistakesOptions> options_;            // read once, at the first need
-    std::optional<kit::CompanionFiles> companions_;     // made at the first need
+    kit::KeptOptions<MistakesOptions> options_;
+    std::optional<kit::CompanionFiles> companions_;  // made at the first need
     MistakesDrill drill_;
     std::u16string account_;             // what became of the last pass, in full
     std::unique_ptr<QObject> openings_;  // an opening waiting for the event loop goes with it
-    std::unique_ptr<MistakesWindow> window_;
 };
 
 }  // namespace qrv::mistakes

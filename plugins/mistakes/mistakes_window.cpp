@@ -9,7 +9,7 @@
 #include <QVBoxLayout>
 
 #include "mistakes/mistakes_texts.h"
-#include "platform/text.h"
+#include "kit/text_conversion.h"
 
 namespace qrv::mistakes {
 
@@ -97,7 +97,7 @@ QCheckBox* MistakesWindow::Widgets::Choice(const char* name, const kit::Text& ca
 
 void MistakesWindow::Widgets::Store() {
     const std::optional<std::string> failure = choose(options);
-    problem->setText(failure ? Q(kit::Format(Text(texts::kNotStored), {FromStore(*failure)})) : QString());
+    problem->setText(failure ? Q(kit::Format(Text(texts::kNotStored), {kit::Utf16(*failure)})) : QString());
     problem->setVisible(failure.has_value());
 }
 

@@ -1,6 +1,6 @@
 #include "progress/pass_record.h"
 
-#include "platform/text.h"
+#include "kit/text_conversion.h"
 
 namespace qrv::progress {
 
@@ -41,7 +41,7 @@ std::optional<JournalLine> RecordOf(const kit::PassSummary& pass, std::string fi
     figures.incorrectLetters = counted.incorrectLetters;
     figures.seconds = ClockSeconds(pass.clock).value_or(0);
     figures.ending = pass.end == kit::PassEnd::Done ? PassEnding::Done : PassEnding::Finished;
-    return JournalLine{std::move(finished), ToStore(pass.basePath), figures};
+    return JournalLine{std::move(finished), kit::Utf8(pass.basePath), figures};
 }
 
 }  // namespace qrv::progress

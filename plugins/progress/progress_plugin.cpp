@@ -1,7 +1,7 @@
 #include "progress/progress_plugin.h"
 
 #include "kit/clock.h"
-#include "platform/text.h"
+#include "kit/text_conversion.h"
 #include "progress/journal_file.h"
 #include "progress/pass_record.h"
 #include "progress/progress_texts.h"
@@ -15,22 +15,13 @@ constexpr const char* kJournalName = "progress.tsv";
 
 }  // namespace
 
-ProgressPlugin::ProgressPlugin(IQRVCore* core) : Plugin(core, {}), language_(GetHost().Language()) {
-    Retell(Describe());
+ProgressPlugin::ProgressPlugin(IQRVCore* core) : Plugin(core, {texts::kName, texts::kAuthor, texts::kDescription}) {
     follower_.onPassEnded = [this](const kit::PassSummary& pass) { Record(pass); };
 }
 
 ProgressPlugin::~ProgressPlugin() = default;
 
-kit::Description ProgressPlugin::Describe() const {
-    return kit::DescribeIn(language_, texts::kName, texts::kAuthor, texts::kDescription);
-}
-
 void ProgressPlugin::OnMessage(int32_t code) {
-    if (code == PM_OPTIONS_CHANGED) {
-        language_ = GetHost().Language();
-        Retell(Describe());
-    }
     follower_.OnMessage(code);
 }
 
@@ -38,30 +29,23 @@ void ProgressPlugin::OnTrInfo(const TTrInfo& info) {
     follower_.OnTrInfo(info);
 }
 
-void ProgressPlugin::OnShowOptions() {
-    if (!ProgressWindow::CanBeShown()) return;
-    if (!window_ || !window_->Visible()) {
-        window_.reset();  // a window closed earlier is made afresh, in the language of now
-        window_ = std::make_unique<ProgressWindow>(language_, JournalFile(), chosenBase_);
-        window_->ShowNotWritten(notWritten_);
-    }
-    window_->Show();
+std::unique_ptr<kit::OptionsWindow> ProgressPlugin::MakeOptionsWindow() {
+    if (!ProgressWindow::CanBeShown()) return nullptr;
+    auto window = std::make_unique<ProgressWindow>(Language(), PluginsFile(kJournalName), chosenBase_);
+    window->ShowNotWritten(notWritten_);
+    return window;
 }
 
 void ProgressPlugin::Record(const kit::PassSummary& pass) {
     const auto line = RecordOf(pass, kit::LocalIsoTime(kit::Now()));
     if (!line) return;
-    const auto failure = AppendToJournal(JournalFile(), *line);
-    notWritten_ = failure ? kit::Format(kit::Pick(texts::kNotWritten, language_), {FromStore(*failure)}) : u"";
+    const auto failure = AppendToJournal(PluginsFile(kJournalName), *line);
+    notWritten_ = failure ? kit::Format(kit::Pick(texts::kNotWritten, Language()), {kit::Utf16(*failure)}) : u"";
     if (failure) GetHost().ShowText(notWritten_, QRV_COLOR_RED);
-    if (!window_ || !window_->Visible()) return;
-    window_->ShowNotWritten(notWritten_);
-    if (!failure) window_->Reload();
-}
-
-const std::filesystem::path& ProgressPlugin::JournalFile() {
-    if (!journal_) journal_ = GetHost().PluginsFolder() / kJournalName;
-    return *journal_;
+    auto* window = OptionsWindowAs<ProgressWindow>();
+    if (!window || !window->Visible()) return;
+    window->ShowNotWritten(notWritten_);
+    if (!failure) window->Reload();
 }
 
 }  // namespace qrv::progress

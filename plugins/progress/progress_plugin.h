@@ -21,19 +21,14 @@ public:
 protected:
     void OnMessage(int32_t code) override;
     void OnTrInfo(const TTrInfo& info) override;
-    void OnShowOptions() override;
+    std::unique_ptr<kit::OptionsWindow> MakeOptionsWindow() override;
 
 private:
-    kit::Description Describe() const;
     void Record(const kit::PassSummary& pass);
-    const std::filesystem::path& JournalFile();
 
-    std::u16string language_;
-    std::optional<std::filesystem::path> journal_;  // asked once, at the first need
     kit::PassFollower follower_;
     std::string chosenBase_;  // the window's choice, for the run
     std::u16string notWritten_;  // why the last pass is not in the journal; empty once one is
-    std::unique_ptr<ProgressWindow> window_;
 };
 
 }  // namespace qrv::progress

@@ -16,7 +16,7 @@
 #include <unordered_map>
 
 #include "kit/clock.h"
-#include "platform/text.h"
+#include "kit/text_conversion.h"
 #include "progress/daily_figures.h"
 #include "progress/journal_file.h"
 #include "progress/progress_chart.h"
@@ -148,7 +148,7 @@ void ProgressWindow::Widgets::Build() {
     auto* layout = new QVBoxLayout(&dialog);
 
     auto* file =
-        new QLabel(Q(kit::Format(kit::Pick(texts::kJournalFile, language), {FromStore(journalFile.string())})));
+        new QLabel(Q(kit::Format(kit::Pick(texts::kJournalFile, language), {kit::Utf16(journalFile.string())})));
     file->setObjectName(QStringLiteral("progress_file"));
     file->setWordWrap(true);
     file->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -231,10 +231,10 @@ void ProgressWindow::Widgets::FillBases() {
     bases->clear();
     bases->addItem(Text(texts::kAllBases), kAllBases);
     std::unordered_map<std::string, int> named;
-    for (const std::string& base : journal.bases) ++named[FileNamePart(base)];
+    for (const std::string& base : journal.bases) ++named[kit::FileNamePart(base)];
     for (uint32_t base : BasesByLastPass(journal)) {
         const std::string& path = journal.bases[base];
-        const std::string name = FileNamePart(path);
+        const std::string name = kit::FileNamePart(path);
         bases->addItem(FromUtf8(named[name] > 1 ? path : name), static_cast<int>(base));
         bases->setItemData(bases->count() - 1, FromUtf8(path), Qt::ToolTipRole);
         if (path == chosenBase) bases->setCurrentIndex(bases->count() - 1);
@@ -275,7 +275,7 @@ void ProgressWindow::Widgets::AddPassRow(int row, const JournalPass& pass) {
     };
     const Qt::Alignment number = Qt::AlignRight, words = Qt::AlignLeft;
     cell(0, ClockText(pass.finished), words);
-    cell(1, FromUtf8(FileNamePart(path)), words)->setToolTip(FromUtf8(path));
+    cell(1, FromUtf8(kit::FileNamePart(path)), words)->setToolTip(FromUtf8(path));
     cell(2, QString::number(figures.entries), number);
     cell(3, QString::number(figures.correctWords), number);
     cell(4, QString::number(figures.incorrectWords), number);
@@ -286,10 +286,10 @@ void ProgressWindow::Widgets::AddPassRow(int row, const JournalPass& pass) {
 
 void ProgressWindow::Widgets::ShowProblem() {
     QString text = Q(notWritten);
-    if (notRead) text = Q(kit::Format(kit::Pick(texts::kNotRead, language), {FromStore(*notRead)}));
+    if (notRead) text = Q(kit::Format(kit::Pick(texts::kNotRead, language), {kit::Utf16(*notRead)}));
     if (journal.unreadLines > 0)
         text = Q(kit::Format(kit::Pick(texts::kUnreadLines, language),
-                             {IntToText(static_cast<long long>(journal.unreadLines))}));
+                             {kit::Decimal(static_cast<long long>(journal.unreadLines))}));
     problem->setText(text);
     problem->setVisible(!text.isEmpty());
 }

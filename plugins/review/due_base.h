@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "training/base_file.h"
+#include "kit/base_entries.h"
 
 namespace qrv::review {
 
@@ -12,9 +12,9 @@ namespace qrv::review {
 std::filesystem::path DueBasePath(const std::filesystem::path& base);
 
 // The entries as the editor writes a base (the trainer's own base writer).
-std::string DueBaseBytes(const std::vector<DecodedBaseEntry>& entries);
+std::string DueBaseBytes(const std::vector<kit::BaseEntry>& entries);
 
 // The entries of a base read by the trainer's own rules; nothing when it cannot be read as a base.
-std::optional<std::vector<DecodedBaseEntry>> ReadBaseEntriesOf(const std::filesystem::path& base);
+std::optional<std::vector<kit::BaseEntry>> ReadBaseEntriesOf(const std::filesystem::path& base);
 
 }  // namespace qrv::review

@@ -5,19 +5,19 @@
 #include <set>
 
 #include "kit/local_day.h"
-#include "platform/text.h"
+#include "kit/text_conversion.h"
 
 namespace qrv::review {
 
-EntryKey KeyOf(const DecodedBaseEntry& entry) {
-    return {ToStore(entry.word), ToStore(entry.translation)};
+EntryKey KeyOf(const kit::BaseEntry& entry) {
+    return {kit::Utf8(entry.word), kit::Utf8(entry.translation)};
 }
 
-std::vector<DecodedBaseEntry> DueEntries(const std::vector<DecodedBaseEntry>& entries, const CardsByEntry& cards,
+std::vector<kit::BaseEntry> DueEntries(const std::vector<kit::BaseEntry>& entries, const CardsByEntry& cards,
                                          Seconds moment) {
-    std::vector<DecodedBaseEntry> due;
+    std::vector<kit::BaseEntry> due;
     std::set<EntryKey> taken;
-    for (const DecodedBaseEntry& entry : entries) {
+    for (const kit::BaseEntry& entry : entries) {
         EntryKey key = KeyOf(entry);
         const auto card = cards.find(key);
         if (card == cards.end() || !IsDueBefore(card->second, moment)) continue;
@@ -26,10 +26,10 @@ std::vector<DecodedBaseEntry> DueEntries(const std::vector<DecodedBaseEntry>& en
     return due;
 }
 
-std::vector<CardState> CardsInBase(const std::vector<DecodedBaseEntry>& entries, const CardsByEntry& cards) {
+std::vector<CardState> CardsInBase(const std::vector<kit::BaseEntry>& entries, const CardsByEntry& cards) {
     std::vector<CardState> found;
     std::set<EntryKey> taken;
-    for (const DecodedBaseEntry& entry : entries) {
+    for (const kit::BaseEntry& entry : entries) {
         EntryKey key = KeyOf(entry);
         const auto card = cards.find(key);
         if (card != cards.end() && taken.insert(std::move(key)).second) found.push_back(card->second);

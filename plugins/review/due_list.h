@@ -3,20 +3,20 @@
 #include <vector>
 
 #include "review/review_store.h"
-#include "training/base_file.h"
+#include "kit/base_entries.h"
 
 namespace qrv::review {
 
 // The key the log knows an entry of a base by.
-EntryKey KeyOf(const DecodedBaseEntry& entry);
+EntryKey KeyOf(const kit::BaseEntry& entry);
 
 // The entries of a base whose card is due before `moment`, in base order; an entry written twice, once.
 // Entries never reviewed are never due.
-std::vector<DecodedBaseEntry> DueEntries(const std::vector<DecodedBaseEntry>& entries, const CardsByEntry& cards,
+std::vector<kit::BaseEntry> DueEntries(const std::vector<kit::BaseEntry>& entries, const CardsByEntry& cards,
                                          Seconds moment);
 
 // The cards of the entries a base still holds (the log may know entries since edited away), each once.
-std::vector<CardState> CardsInBase(const std::vector<DecodedBaseEntry>& entries, const CardsByEntry& cards);
+std::vector<CardState> CardsInBase(const std::vector<kit::BaseEntry>& entries, const CardsByEntry& cards);
 std::vector<CardState> AllCardsOf(const CardsByEntry& cards);
 
 // How many cards fall due by local days from `now`: by the end of today (overdue ones included), during

@@ -19,18 +19,16 @@ public:
 protected:
     void OnMessage(int32_t code) override;
     void OnTrInfo(const TTrInfo& info) override;
-    void OnShowOptions() override;
+    void OnLanguageChanged() override;
+    std::unique_ptr<kit::OptionsWindow> MakeOptionsWindow() override;
 
 private:
-    kit::Description Describe() const;
     void PassStarted(const std::u16string& basePath);
     void Answered(const kit::AnsweredEntry& entry);
 
-    std::u16string language_;
     Reviewer reviewer_;
     kit::PassFollower follower_;
     bool restarting_ = false;  // the last notification was Reset, which opens the same base again
-    std::unique_ptr<ReviewWindow> window_;
 };
 
 }  // namespace qrv::review

@@ -12,7 +12,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include "platform/text.h"
+#include "kit/text_conversion.h"
 #include "review/review_texts.h"
 
 namespace qrv::review {
@@ -144,7 +144,7 @@ void ReviewWindow::Widgets::Fill() {
 }
 
 void ReviewWindow::Widgets::FillRow(int row, const BaseOutlook& outlook) {
-    QString name = FromUtf8(FileNamePart(outlook.base));
+    QString name = FromUtf8(kit::FileNamePart(outlook.base));
     if (!outlook.found) name = Q(kit::Format(kit::Pick(texts::kBaseMissing, language), {name.toStdU16String()}));
     QTableWidgetItem* base = Cell(name, Qt::AlignLeft);
     base->setToolTip(FromUtf8(outlook.base));

@@ -2,6 +2,7 @@
 #include <memory>
 #include <string>
 
+#include "kit/options_window.h"
 #include "review/reviewer.h"
 
 namespace qrv::review {
@@ -9,15 +10,15 @@ namespace qrv::review {
 // The spaced review's options window: for each base the history knows, the entries due today, tomorrow
 // and within 7 and 30 days, and a button that opens the selected base's due base of today. It blocks
 // nothing: the program's window stays usable beside it.
-class ReviewWindow {
+class ReviewWindow : public kit::OptionsWindow {
 public:
     ReviewWindow(std::u16string language, Reviewer& reviewer);
-    ~ReviewWindow();
+    ~ReviewWindow() override;
     ReviewWindow(const ReviewWindow&) = delete;
     ReviewWindow& operator=(const ReviewWindow&) = delete;
 
-    void Show();  // with the counts of now, in front
-    bool Visible() const;
+    void Show() override;  // with the counts of now, in front
+    bool Visible() const override;
     void Refresh();  // the counts of now, keeping the selected base
 
     // Whether the process runs a Qt Widgets application, without which no window can be made.

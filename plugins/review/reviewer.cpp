@@ -6,7 +6,7 @@
 #include "kit/clock.h"
 #include "kit/companion_base.h"
 #include "kit/local_day.h"
-#include "platform/text.h"
+#include "kit/text_conversion.h"
 #include "review/bar_text.h"
 #include "review/due_base.h"
 #include "review/review_texts.h"
@@ -17,16 +17,16 @@ namespace qrv::review {
 namespace {
 
 std::u16string NameOf(const std::filesystem::path& file) {
-    return FromStore(file.filename().string());
+    return kit::Utf16(file.filename().string());
 }
 
 std::u16string Count(int value) {
-    return IntToText(value);
+    return kit::Decimal(value);
 }
 
 // A day as the learner reads it: its local date.
 std::u16string LocalDate(Seconds dayStart) {
-    return FromStore(kit::LocalIsoTime(dayStart).substr(0, 10));
+    return kit::Utf16(kit::LocalIsoTime(dayStart).substr(0, 10));
 }
 
 }  // namespace
@@ -37,7 +37,7 @@ ReviewStore* Reviewer::Store() {
     const SqliteApi* api = LoadSqlite(reason);
     if (!api) {
         noSqlite_ = true;
-        StoreFailed(kit::Format(Text(texts::kNoSqlite), {FromStore(reason)}), std::u16string(Text(texts::kBarNoSqlite)));
+        StoreFailed(kit::Format(Text(texts::kNoSqlite), {kit::Utf16(reason)}), std::u16string(Text(texts::kBarNoSqlite)));
         return nullptr;
     }
     OpenStore(*api);
@@ -45,7 +45,7 @@ ReviewStore* Reviewer::Store() {
 }
 
 void Reviewer::OpenStore(const SqliteApi& api) {
-    const std::u16string file = FromStore(kDatabaseFile);
+    const std::u16string file = kit::Utf16(kDatabaseFile);
     try {
         store_ = std::make_unique<ReviewStore>(api, host_.PluginsFolder() / kDatabaseFile);
         TakeOverEarlierDueFiles();
@@ -54,7 +54,7 @@ void Reviewer::OpenStore(const SqliteApi& api) {
         StoreFailed(kit::Format(Text(texts::kAnotherLayout), {file}), BarText(Text(texts::kBarNotReplaced), file));
     } catch (const SqliteError& error) {
         store_.reset();
-        StoreFailed(kit::Format(Text(texts::kStoreFailed), {file, FromStore(error.what())}),
+        StoreFailed(kit::Format(Text(texts::kStoreFailed), {file, kit::Utf16(error.what())}),
                     BarText(Text(texts::kBarStoreFailed), file));
     }
 }
@@ -87,8 +87,8 @@ bool Reviewer::Guarded(Work work) {
         StoreWorked();
         return true;
     } catch (const SqliteError& error) {
-        StoreFailed(kit::Format(Text(texts::kStoreFailed), {FromStore(kDatabaseFile), FromStore(error.what())}),
-                    BarText(Text(texts::kBarStoreFailed), FromStore(kDatabaseFile)));
+        StoreFailed(kit::Format(Text(texts::kStoreFailed), {kit::Utf16(kDatabaseFile), kit::Utf16(error.what())}),
+                    BarText(Text(texts::kBarStoreFailed), kit::Utf16(kDatabaseFile)));
         return false;
     }
 }
@@ -102,16 +102,16 @@ void Reviewer::Answered(const kit::AnsweredEntry& entry) {
     ReviewStore* store = Store();
     if (!store) return;
     Guarded([&] {
-        const std::filesystem::path base(ToStore(entry.basePath));
+        const std::filesystem::path base(kit::Utf8(entry.basePath));
         store->Record({Companions().OriginOf(base).value_or(base).string(),
-                       {ToStore(entry.word), ToStore(entry.translation)},
+                       {kit::Utf8(entry.word), kit::Utf8(entry.translation)},
                        kit::Now(),
                        entry.WrongAtLeastOnce() ? Grade::Again : Grade::Good});
     });
 }
 
 void Reviewer::BaseOpened(const std::u16string& basePath) {
-    const std::string base = ToStore(basePath);
+    const std::string base = kit::Utf8(basePath);
     if (const auto origin = Companions().OriginOf(base)) {
         host_.ShowText(BarText(Text(texts::kBarReviewing), NameOf(*origin)), QRV_COLOR_BLUE);
         return;
@@ -130,11 +130,11 @@ void Reviewer::BaseOpened(const std::u16string& basePath) {
     });
 }
 
-DueBaseResult Reviewer::RefreshDueBase(const std::string& base, const std::vector<DecodedBaseEntry>& entries,
+DueBaseResult Reviewer::RefreshDueBase(const std::string& base, const std::vector<kit::BaseEntry>& entries,
                                        const CardsByEntry& cards) {
     DueBaseResult result;
     result.file = DueBasePath(base);
-    const std::vector<DecodedBaseEntry> due = DueEntries(entries, cards, kit::StartOfLocalDay(kit::Now(), 1));
+    const std::vector<kit::BaseEntry> due = DueEntries(entries, cards, kit::StartOfLocalDay(kit::Now(), 1));
     result.entries = static_cast<int>(due.size());
     // Nothing due: a file of that name that is not the review's stays, and is no trouble today.
     const kit::CompanionOutcome outcome =
@@ -156,7 +156,7 @@ DueBaseResult Reviewer::RefreshDueBase(const std::string& base, const std::vecto
 
 // Keeps the whole story of a trouble for the options window.
 std::u16string Reviewer::BarNotice(const DueBaseResult& result, const std::vector<CardState>& cards) {
-    const std::u16string fileName = NameOf(result.file), reason = FromStore(result.reason);
+    const std::u16string fileName = NameOf(result.file), reason = kit::Utf16(result.reason);
     fileProblem_.clear();
     switch (result.kind) {
         case DueBaseResult::Kind::Saved: return BarText(Text(texts::kBarDueSaved), fileName, Count(result.entries));
@@ -193,7 +193,7 @@ std::vector<BaseOutlook> Reviewer::Outlooks() {
     std::stable_sort(outlooks.begin(), outlooks.end(), [](const BaseOutlook& a, const BaseOutlook& b) {
         const std::u16string nameA = NameOf(a.base), nameB = NameOf(b.base);
         return std::lexicographical_compare(nameA.begin(), nameA.end(), nameB.begin(), nameB.end(),
-                                            [](char16_t x, char16_t y) { return FoldCase(x) < FoldCase(y); });
+                                            [](char16_t x, char16_t y) { return kit::FoldCase(x) < kit::FoldCase(y); });
     });
     return outlooks;
 }

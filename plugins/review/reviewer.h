@@ -66,7 +66,7 @@ private:
     void StoreFailed(std::u16string problem, std::u16string barText);
     void StoreWorked();
     kit::CompanionFiles& Companions();
-    DueBaseResult RefreshDueBase(const std::string& base, const std::vector<DecodedBaseEntry>& entries,
+    DueBaseResult RefreshDueBase(const std::string& base, const std::vector<kit::BaseEntry>& entries,
                                  const CardsByEntry& cards);
     std::u16string BarNotice(const DueBaseResult& result, const std::vector<CardState>& cards);
     std::u16string_view Text(const kit::Text& text) const { return kit::Pick(text, language_); }

@@ -3,7 +3,7 @@
 #include <exception>
 
 #include "kit/bstr.h"
-#include "platform/text.h"
+#include "kit/text_conversion.h"
 #include "u_plug_msg.h"
 
 namespace qrv::speech {
@@ -101,24 +101,20 @@ void DisplayFollower::ReadCopy(std::u16string basePath) {
 
 DisplayFollower::Entry DisplayFollower::CopiedEntry(int32_t index) const {
     if (!copy_ || index < 1 || index > entryCount_) return {};
-    return {copy_->Word(index), copy_->Translation(index)};
+    return {CopyAt(index).word, CopyAt(index).translation};
+}
+
+const kit::BaseEntry& DisplayFollower::CopyAt(int32_t index) const {
+    static const kit::BaseEntry kNone;
+    return index >= 1 && static_cast<size_t>(index) <= copy_->size() ? (*copy_)[static_cast<size_t>(index) - 1] : kNone;
 }
 
 bool DisplayFollower::CopyAgrees(int32_t index, const TTrInfo& info) const {
-    return copy_->Word(index) == kit::FromBstr(info.Word) &&
-           copy_->Translation(index) == kit::FromBstr(info.Translation);
+    return CopyAt(index).word == kit::FromBstr(info.Word) && CopyAt(index).translation == kit::FromBstr(info.Translation);
 }
 
-std::optional<BaseLists> ReadBaseCopy(const std::u16string& basePath) {
-    try {
-        const BaseFileBytes file = ReadBaseFile(ToStore(basePath));
-        if (file.problem != BaseFileProblem::None) return std::nullopt;
-        BaseLists lists;
-        ReadBaseEntries(file.bytes, lists);
-        return lists;
-    } catch (const std::exception&) {
-        return std::nullopt;
-    }
+std::optional<std::vector<kit::BaseEntry>> ReadBaseCopy(const std::u16string& basePath) {
+    return kit::ReadTrainedEntries(kit::Utf8(basePath));
 }
 
 }  // namespace qrv::speech

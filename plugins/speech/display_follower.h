@@ -3,8 +3,9 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
-#include "training/base_file.h"
+#include "kit/base_entries.h"
 #include "u_plug_info.h"
 
 namespace qrv::speech {
@@ -42,7 +43,7 @@ public:
         std::u16string word, translation;  // an empty word: nothing to say
         bool operator==(const Entry&) const = default;
     };
-    using BaseReader = std::function<std::optional<BaseLists>(const std::u16string& basePath)>;
+    using BaseReader = std::function<std::optional<std::vector<kit::BaseEntry>>(const std::u16string& basePath)>;
 
     explicit DisplayFollower(BaseReader reader);
 
@@ -59,11 +60,12 @@ private:
     std::optional<Entry> Emptied();
     void ReadCopy(std::u16string basePath);
     Entry CopiedEntry(int32_t index) const;
+    const kit::BaseEntry& CopyAt(int32_t index) const;  // an empty entry outside the copy
     bool CopyAgrees(int32_t index, const TTrInfo& info) const;
 
     BaseReader reader_;
     std::u16string copyPath_;
-    std::optional<BaseLists> copy_;  // none: no word known beyond what the entry states say
+    std::optional<std::vector<kit::BaseEntry>> copy_;  // entries 1, 2, ...; none: no word known beyond what the entry states say
     Direction direction_ = Direction::Forward;
     int32_t entryCount_ = 0;
     std::optional<AnswerReport> answered_;  // the state the next PM_ANSWER_CHECKED concerns
@@ -72,6 +74,6 @@ private:
 };
 
 // Reads the base at a path the way the trainer does; nothing when it cannot be read or is no word base.
-std::optional<BaseLists> ReadBaseCopy(const std::u16string& basePath);
+std::optional<std::vector<kit::BaseEntry>> ReadBaseCopy(const std::u16string& basePath);
 
 }  // namespace qrv::speech

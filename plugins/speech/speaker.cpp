@@ -11,7 +11,7 @@
 #include <system_error>
 #include <thread>
 
-#include "platform/text.h"
+#include "kit/text_conversion.h"
 #include "speech/program_search.h"
 
 extern char** environ;
@@ -97,7 +97,7 @@ private:
 
 std::vector<std::string> SpeechArguments(std::string_view program, std::string_view voice, int speed,
                                          std::u16string_view text) {
-    return {std::string(program), "-v", std::string(voice), "-s", std::to_string(speed), "--", ToStore(CutText(text))};
+    return {std::string(program), "-v", std::string(voice), "-s", std::to_string(speed), "--", kit::Utf8(CutText(text))};
 }
 
 Speaker::Speaker(std::string program) : program_(std::move(program)) {}

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "kit/kept_options.h"
 #include "kit/plugin.h"
 #include "speech/display_follower.h"
 #include "speech/speaker.h"
@@ -24,25 +25,18 @@ public:
 protected:
     void OnMessage(int32_t code) override;
     void OnTrInfo(const TTrInfo& info) override;
-    void OnShowOptions() override;
+    std::unique_ptr<kit::OptionsWindow> MakeOptionsWindow() override;
 
 private:
-    kit::Description Describe() const;
     void Follow(const std::optional<DisplayFollower::Entry>& shown);
     void Say(std::u16string_view text);
     void SayWith(std::string_view voice, std::u16string_view text);
     void TellWhyQuiet(const Speaker::Outcome& outcome);
-    std::optional<std::string> Choose(const SpeechOptions& options);
-    const std::filesystem::path& Folder();
-    SpeechOptions& Options();
 
-    std::u16string language_;
-    std::optional<std::filesystem::path> folder_;  // asked once, at the first need
-    std::optional<SpeechOptions> options_;         // read once, at the first need
+    kit::KeptOptions<SpeechOptions> options_;
     DisplayFollower display_;
     Speaker speaker_;
     bool toldWhyQuiet_ = false;  // once each time it is switched on
-    std::unique_ptr<SpeechWindow> window_;
 };
 
 }  // namespace qrv::speech

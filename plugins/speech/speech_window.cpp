@@ -14,7 +14,7 @@
 #include <QVBoxLayout>
 
 #include "kit/texts.h"
-#include "platform/text.h"
+#include "kit/text_conversion.h"
 #include "speech/speech_texts.h"
 
 namespace qrv::speech {
@@ -193,7 +193,7 @@ void SpeechWindow::Widgets::ChooseVoice(VoiceRow row, const QString& typed) {
 
 void SpeechWindow::Widgets::Store() {
     const auto notSaved = actions.choose(options);
-    ShowProblem(notSaved ? kit::Format(Text(texts::kNotSaved), {FromStore(*notSaved)}) : std::u16string());
+    ShowProblem(notSaved ? kit::Format(Text(texts::kNotSaved), {kit::Utf16(*notSaved)}) : std::u16string());
 }
 
 // Only the word: the translation stays hidden until the learner asks to hear it.
@@ -206,7 +206,7 @@ void SpeechWindow::Widgets::ShowEntry() {
 
 void SpeechWindow::Widgets::ShowProgram() {
     const auto found = actions.program();
-    program->setText(found ? Q(kit::Format(Text(texts::kProgramFound), {FromStore(found->string())}))
+    program->setText(found ? Q(kit::Format(Text(texts::kProgramFound), {kit::Utf16(found->string())}))
                            : Q(Text(texts::kProgramMissing)));
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "kit/options_window.h"
 #include "speech/display_follower.h"
 #include "speech/speech_options.h"
 
@@ -14,7 +15,7 @@ namespace qrv::speech {
 // The pronunciation's options window: the voice for each script and the speed, stored at once, and the
 // word on display said again or its translation said on request. It blocks nothing: it may stay open
 // beside the trainer while the learner trains.
-class SpeechWindow {
+class SpeechWindow : public kit::OptionsWindow {
 public:
     struct Actions {
         // Takes the options for the run and stores them; the reason when they could not be stored.
@@ -26,12 +27,12 @@ public:
 
     SpeechWindow(std::u16string language, const SpeechOptions& options, const DisplayFollower::Entry& shown,
                  Actions actions);
-    ~SpeechWindow();
+    ~SpeechWindow() override;
     SpeechWindow(const SpeechWindow&) = delete;
     SpeechWindow& operator=(const SpeechWindow&) = delete;
 
-    void Show();  // and bring it to the front
-    bool Visible() const;
+    void Show() override;  // and bring it to the front
+    bool Visible() const override;
     void ShowEntry(const DisplayFollower::Entry& shown);
 
     // Whether the process runs a Qt Widgets application, without which no window can be made.

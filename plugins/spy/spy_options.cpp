@@ -1,7 +1,6 @@
 #include "spy/spy_options.h"
 
-#include "platform/ini_file.h"
-#include "platform/atomic_file.h"
+#include "kit/options_file.h"
 
 namespace qrv::spy {
 
@@ -23,18 +22,17 @@ const char* ProbeKey(Probe probe) {
 }
 
 SpyOptions LoadOptions(const std::filesystem::path& file) {
-    const IniFile ini(file);
+    const kit::OptionsFile stored(file, kSection);
     SpyOptions options;
     for (std::size_t n = 0; n < kProbeCount; ++n)
-        options.on[n] = ini.ReadBool(kSection, ProbeKey(static_cast<Probe>(n)), options.on[n]);
+        options.on[n] = stored.ReadBool(ProbeKey(static_cast<Probe>(n)), options.on[n]);
     return options;
 }
 
 std::optional<std::string> SaveOptions(const std::filesystem::path& file, const SpyOptions& options) {
-    std::string text = std::string("[") + kSection + "]\r\n";
-    for (std::size_t n = 0; n < kProbeCount; ++n)
-        text += std::string(ProbeKey(static_cast<Probe>(n))) + "=" + (options.on[n] ? "1" : "0") + "\r\n";
-    return WriteFileAtomically(file, text);
+    kit::OptionsFile stored(file, kSection);
+    for (std::size_t n = 0; n < kProbeCount; ++n) stored.PutBool(ProbeKey(static_cast<Probe>(n)), options.on[n]);
+    return stored.Save();
 }
 
 }  // namespace qrv::spy

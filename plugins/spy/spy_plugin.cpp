@@ -21,16 +21,13 @@ std::u16string FromAscii(const std::string& text) {
 
 }  // namespace
 
-SpyPlugin::SpyPlugin(IQRVCore* core) : Plugin(core, {}), language_(GetHost().Language()) {
-    Retell(Describe());
+SpyPlugin::SpyPlugin(IQRVCore* core)
+    : Plugin(core, {texts::kName, texts::kAuthor, texts::kDescription}),
+      options_([this] { return PluginsFile(kOptionsName); }, LoadOptions, SaveOptions) {
     log_.Write({"LoadPlugin", {}});
 }
 
 SpyPlugin::~SpyPlugin() = default;
-
-kit::Description SpyPlugin::Describe() const {
-    return kit::DescribeIn(language_, texts::kName, texts::kAuthor, texts::kDescription);
-}
 
 // The slots whose arguments the handlers below log are left to them.
 void SpyPlugin::OnSlotCalled(const char* slot) {
@@ -45,10 +42,6 @@ void SpyPlugin::OnMessage(int32_t code) {
     log_.Write({"HandleMessage(" + MessageText(code) + ")", {}});
     CallLog::Nested inside(log_);
     if (code == PM_PLUGIN_START) SwitchedOn();
-    if (code == PM_OPTIONS_CHANGED) {
-        language_ = GetHost().Language();
-        Retell(Describe());
-    }
     TryProbesOn(code);
 }
 
@@ -62,23 +55,22 @@ void SpyPlugin::OnTrOptions(const TTrOptions& options) {
 
 void SpyPlugin::OnShowOptions() {
     log_.Write({"ShowOptions", {}});
-    if (!SpyWindow::CanBeShown()) return;
-    if (!window_ || !window_->Visible()) {
-        window_.reset();  // a window closed earlier is made afresh, in the language of now
-        window_ = std::make_unique<SpyWindow>(language_, Folder() / kLogName, log_, Options(),
-                                              [this](Probe probe, bool on) { return Choose(probe, on); });
-    }
-    window_->Show();
+}
+
+std::unique_ptr<kit::OptionsWindow> SpyPlugin::MakeOptionsWindow() {
+    if (!SpyWindow::CanBeShown()) return nullptr;
+    return std::make_unique<SpyWindow>(Language(), PluginsFile(kLogName), log_, options_.Get(),
+                                       [this](Probe probe, bool on) { return Choose(probe, on); });
 }
 
 // The file starts with the first switch-on of the run, so a spy that stays off writes nothing.
 void SpyPlugin::SwitchedOn() {
-    log_.StartFile(Folder() / kLogName, Folder() / kPreviousLogName);
+    log_.StartFile(PluginsFile(kLogName), PluginsFile(kPreviousLogName));
 }
 
 void SpyPlugin::TryProbesOn(int32_t code) {
     IQRVCore* core = GetHost().Core();
-    const SpyOptions& options = Options();
+    const SpyOptions& options = options_.Get();
     if (code == PM_PLUGIN_START && options.Has(Probe::LanguageAndFolder)) {
         TryLanguage(core, log_);
         TryPluginsPath(core, log_);
@@ -91,24 +83,14 @@ void SpyPlugin::TryProbesOn(int32_t code) {
     if (code == PM_ANSWER_CHECKED && options.Has(Probe::ClearAnswer)) TryCommand(core, log_, HC_CLEAR_ANSWER);
     if (options.Has(Probe::Echo)) {
         const std::u16string text =
-            std::u16string(kit::Pick(texts::kName, language_)) + u": " + FromAscii(MessageText(code));
+            std::u16string(kit::Pick(texts::kName, Language())) + u": " + FromAscii(MessageText(code));
         TryServiceText(core, log_, text, QRV_COLOR_BLUE, QRV_STYLE_ITALIC);
     }
 }
 
-const std::filesystem::path& SpyPlugin::Folder() {
-    if (!folder_) folder_ = GetHost().PluginsFolder();
-    return *folder_;
-}
-
-SpyOptions& SpyPlugin::Options() {
-    if (!options_) options_ = LoadOptions(Folder() / kOptionsName);
-    return *options_;
-}
-
 std::optional<std::string> SpyPlugin::Choose(Probe probe, bool on) {
-    Options().Set(probe, on);
-    return SaveOptions(Folder() / kOptionsName, Options());
+    options_.Get().Set(probe, on);
+    return options_.Store();
 }
 
 }  // namespace qrv::spy

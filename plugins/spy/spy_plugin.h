@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "kit/kept_options.h"
 #include "kit/plugin.h"
 #include "spy/call_log.h"
 #include "spy/spy_options.h"
@@ -26,20 +27,15 @@ protected:
     void OnTrInfo(const TTrInfo& info) override;
     void OnTrOptions(const TTrOptions& options) override;
     void OnShowOptions() override;
+    std::unique_ptr<kit::OptionsWindow> MakeOptionsWindow() override;
 
 private:
-    kit::Description Describe() const;
     void SwitchedOn();
     void TryProbesOn(int32_t code);
-    const std::filesystem::path& Folder();
-    SpyOptions& Options();
     std::optional<std::string> Choose(Probe probe, bool on);
 
-    std::u16string language_;
-    std::optional<std::filesystem::path> folder_;  // asked once, at the first need
-    std::optional<SpyOptions> options_;            // read once, at the first need
-    CallLog log_;
-    std::unique_ptr<SpyWindow> window_;  // goes before the log it follows
+    kit::KeptOptions<SpyOptions> options_;
+    CallLog log_;  // the options window, which follows it, goes first (see kit::Plugin)
 };
 
 }  // namespace qrv::spy

@@ -12,7 +12,7 @@
 #include <QVBoxLayout>
 
 #include "kit/texts.h"
-#include "platform/text.h"
+#include "kit/text_conversion.h"
 #include "spy/spy_texts.h"
 
 namespace qrv::spy {
@@ -55,7 +55,7 @@ void SpyWindow::Widgets::Build(const std::filesystem::path& logFile, const SpyOp
     dialog.setModal(false);
     auto* layout = new QVBoxLayout(&dialog);
 
-    auto* file = new QLabel(Q(kit::Format(Text(texts::kLogFile), {FromStore(logFile.string())})));
+    auto* file = new QLabel(Q(kit::Format(Text(texts::kLogFile), {kit::Utf16(logFile.string())})));
     file->setObjectName(QStringLiteral("spy_file"));
     file->setWordWrap(true);
     file->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -111,11 +111,11 @@ QGroupBox* SpyWindow::Widgets::BuildCalls() {
 
 void SpyWindow::Widgets::ShowProblem() {
     std::u16string text;
-    if (notSaved) text = kit::Format(Text(texts::kNotSaved), {FromStore(*notSaved)});
+    if (notSaved) text = kit::Format(Text(texts::kNotSaved), {kit::Utf16(*notSaved)});
     if (log.State() == CallLog::FileState::Full)
         text += (text.empty() ? u"" : u"\n") + std::u16string(Text(texts::kLogFull));
     if (log.State() == CallLog::FileState::Failed)
-        text += (text.empty() ? u"" : u"\n") + kit::Format(Text(texts::kLogFailed), {FromStore(log.FailReason())});
+        text += (text.empty() ? u"" : u"\n") + kit::Format(Text(texts::kLogFailed), {kit::Utf16(log.FailReason())});
     problem->setText(Q(text));
     problem->setVisible(!text.empty());
 }

@@ -42,13 +42,13 @@ TEST(MistakesFile, EachEntryComesFromTheBaseByNumberElseByItsTextsElseAsTheTrain
         {4, u"emu", u"эму"},     // after the empty entry that ends the base: not read by the trainer
         {5, u"dog", u"собака"},  // another translation: another entry
     };
-    const std::vector<BaseEntryCells> expected = {
+    const std::vector<kit::BaseEntry> expected = {
         {u"dog", u"[dɒɡ]", u"пёс"}, {u"fox", u"[fɒks]", u"лиса"}, {u"owl", u"", u"сова"},
         {u"emu", u"", u"эму"},      {u"dog", u"", u"собака"},
     };
     EXPECT_EQ(DrillEntries(read, mistakes), expected);
     EXPECT_EQ(DrillEntries(kit::TrainedBase(folder.path / "Bases" / "missing.qrv"), {mistakes[0]}),
-              (std::vector<BaseEntryCells>{{u"dog", u"", u"пёс"}}));
+              (std::vector<kit::BaseEntry>{{u"dog", u"", u"пёс"}}));
 }
 
 TEST(MistakesFile, NoMistakesRemoveItsOwnFileButNeverALearnersFileOrAFolderOfItsName) {

@@ -13,8 +13,8 @@ Seconds At(const char* text) {
     return *ParseUtcTime(text);
 }
 
-DecodedBaseEntry Entry(const char* word, const char* transcription, const char* translation) {
-    return {U16(word), U16(transcription), U16(translation), {}};
+kit::BaseEntry Entry(const char* word, const char* transcription, const char* translation) {
+    return {U16(word), U16(transcription), U16(translation)};
 }
 
 CardState DueAt(const char* time) {
@@ -25,7 +25,7 @@ CardState DueAt(const char* time) {
 }
 
 TEST(DueList, DueEntriesComeInBaseOrderOnceEachAndNeverReviewedOnesNever) {
-    const std::vector<DecodedBaseEntry> base = {
+    const std::vector<kit::BaseEntry> base = {
         Entry("go", "[ɡəʊ]", "идти"),      Entry("see", "[siː]", "видеть"),  Entry("take", "[teɪk]", "брать"),
         Entry("go", "[ɡəʊ]", "идти"),      Entry("give", "[ɡɪv]", "давать"), Entry("make", "[meɪk]", "делать"),
         Entry("see", "[siː]", "смотреть"),

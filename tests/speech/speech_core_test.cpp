@@ -105,12 +105,10 @@ protected:
     using Entry = DisplayFollower::Entry;
     std::string base = "cat\r\n[kæt]\r\nкот\r\ndog\r\n[dɒɡ]\r\nпёс\r\nfox\r\n[fɒks]\r\nлиса\r\n";
     int reads = 0;
-    DisplayFollower follower{[this](const std::u16string& path) -> std::optional<BaseLists> {
+    DisplayFollower follower{[this](const std::u16string& path) -> std::optional<std::vector<kit::BaseEntry>> {
         ++reads;
         if (path != u"/bases/pets.qrv") return std::nullopt;
-        BaseLists lists;
-        ReadBaseEntries(base, lists);
-        return lists;
+        return kit::TrainedEntries(base);
     }};
 
     std::optional<Entry> Open(std::u16string_view word, std::u16string_view translation, int32_t entry) {
