@@ -5,6 +5,8 @@
 #                                      the editor, and the marker that sends each user to their own folder
 #   share/applications, metainfo, mime/packages, icons/hicolor/scalable/apps, man/man1, doc/quorvel
 #   include/quorvel/, share/pkgconfig/quorvel.pc    the plug-in SDK
+#   include/quorvel/kit/, lib/libquorvel-kit.a, share/pkgconfig/quorvel-kit.pc    the plug-in kit for C++
+# The SDK and the kit are the component "sdk": `cmake --install <build> --component sdk` installs them alone.
 
 if(CMAKE_INSTALL_PREFIX_INITIALIZED_TO_DEFAULT)
   set(CMAKE_INSTALL_PREFIX /usr CACHE PATH "Install prefix" FORCE)
@@ -70,10 +72,16 @@ endforeach()
 # ---- The plug-in SDK ----
 set(QRV_SDK_NOTE "")
 if(EXISTS ${CMAKE_SOURCE_DIR}/sdk)
-  set(QRV_SDK_NOTE " The package also holds the headers for building\nplug-ins (pkg-config quorvel).")
-  install(DIRECTORY ${CMAKE_SOURCE_DIR}/sdk/ DESTINATION include/quorvel FILES_MATCHING PATTERN "*.h")
+  set(QRV_SDK_NOTE " The package also holds the headers for building\nplug-ins (pkg-config quorvel) and the plug-in kit for C++\n(pkg-config quorvel-kit).")
+  install(DIRECTORY ${CMAKE_SOURCE_DIR}/sdk/ DESTINATION include/quorvel COMPONENT sdk FILES_MATCHING PATTERN "*.h")
   configure_file(${QRV_PACKAGING_SOURCE}/quorvel.pc.in ${QRV_PACKAGING_STAGE}/quorvel.pc @ONLY)
-  install(FILES ${QRV_PACKAGING_STAGE}/quorvel.pc DESTINATION share/pkgconfig)
+  install(FILES ${QRV_PACKAGING_STAGE}/quorvel.pc DESTINATION share/pkgconfig COMPONENT sdk)
+  # The kit: its headers, and the archive that holds it with the layers it keeps inside.
+  file(GLOB QRV_KIT_HEADERS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/plugins/kit/*.h)
+  install(FILES ${QRV_KIT_HEADERS} DESTINATION include/quorvel/kit COMPONENT sdk)
+  install(FILES ${CMAKE_BINARY_DIR}/plugins/kit/libquorvel-kit.a DESTINATION lib COMPONENT sdk)
+  configure_file(${QRV_PACKAGING_SOURCE}/quorvel-kit.pc.in ${QRV_PACKAGING_STAGE}/quorvel-kit.pc @ONLY)
+  install(FILES ${QRV_PACKAGING_STAGE}/quorvel-kit.pc DESTINATION share/pkgconfig COMPONENT sdk)
 endif()
 
 # ---- The Debian package ----

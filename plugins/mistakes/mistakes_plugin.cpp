@@ -46,11 +46,6 @@ kit::CompanionFiles& MistakesPlugin::Companions() {
     return *companions_;
 }
 
-std::optional<std::string> MistakesPlugin::Choose(const MistakesOptions& options) {
-    options_ = options;
-    return SaveOptions(OptionsFile(), options);
-}
-
 void MistakesPlugin::Report(const mistakes::Kept& kept) {
     const BarNotice notice = NoticeOf(kept, Language());
     account_ = AccountOf(kept, Language());

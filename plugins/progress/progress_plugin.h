@@ -1,7 +1,5 @@
 #pragma once
-#include <filesystem>
 #include <memory>
-#include <optional>
 #include <string>
 
 #include "kit/pass_follower.h"

@@ -57,6 +57,11 @@ if [[ -d $source_dir/sdk ]]; then
     check "a plug-in source including $(basename "$header") compiles" \
       cc -fsyntax-only $pc_cflags -x c - <<<"#include <$(basename "$header")>"
   done
+  check "the kit's headers" test -f "$root/usr/include/quorvel/kit/plugin.h"
+  check "the kit's archive" test -s "$root/usr/lib/libquorvel-kit.a"
+  kit_flags=$(PKG_CONFIG_PATH=$root/usr/share/pkgconfig pkg-config --cflags --libs quorvel-kit)
+  check "the kit's example builds with the one command against the unpacked package" \
+    g++ -shared -fPIC "$source_dir/examples/kit/tally_plugin.cpp" $kit_flags -o "$work/tally.so"
 fi
 if [[ -e $installed/qrv_editor ]]; then
   check "the editor command is a relative link" test "$(readlink "$root/usr/bin/qrv_editor")" = ../lib/quorvel/qrv_editor
