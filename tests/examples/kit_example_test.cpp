@@ -59,9 +59,10 @@ TEST(KitExample, TheKitIsInstalledBesideTheSdkWithItsHeadersArchiveAndPkgConfigE
     for (const auto& header : fs::directory_iterator(prefix / "include" / "quorvel" / "kit")) {
         std::ifstream in(header.path());
         for (std::string line; std::getline(in, line);)
-            if (line.rfind("#include \"", 0) == 0)
+            if (line.rfind("#include \"", 0) == 0) {
                 EXPECT_TRUE(line.find("\"kit/") != std::string::npos || line.find("\"u_plug") != std::string::npos)
                     << header.path() << ": " << line;
+            }
     }
 }
 
