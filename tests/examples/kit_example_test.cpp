@@ -37,7 +37,7 @@ struct KitExample : TrainerFixture {
         EXPECT_EQ(installed.exitCode, 0) << installed.out;
         fs::create_directories(Folder() / "Plugins");
         // The one command, from the prefix's pkg-config files; the compiler is the build's own.
-        built = RunCommand("PKG_CONFIG_PATH=" + Quoted(prefix.path / "share" / "pkgconfig") + " " + QRV_CXX +
+        built = RunCommand("export PKG_CONFIG_PATH=" + Quoted(prefix.path / "share" / "pkgconfig") + "; " + QRV_CXX +
                            " -shared -fPIC " + Quoted(QRV_KIT_EXAMPLE) +
                            " $(pkg-config --cflags --libs quorvel-kit) -o " + Quoted(Folder() / "Plugins" / "tally.so") +
                            " 2>&1");
