@@ -1,7 +1,7 @@
 #include "mistakes/bar_notice.h"
 
-#include "mistakes/mistakes_texts.h"
 #include "kit/text_conversion.h"
+#include "mistakes/mistakes_texts.h"
 #include "u_plug_info.h"
 
 namespace qrv::mistakes {

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "kit/base_entries.h"
 #include "kit/companion_files.h"
 #include "kit/trained_base.h"
-#include "kit/base_entries.h"
 
 namespace qrv::mistakes {
 

@@ -8,8 +8,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "mistakes/mistakes_texts.h"
 #include "kit/text_conversion.h"
+#include "mistakes/mistakes_texts.h"
 
 namespace qrv::mistakes {
 

@@ -2,8 +2,8 @@
 #include <optional>
 #include <vector>
 
-#include "review/review_store.h"
 #include "kit/base_entries.h"
+#include "review/review_store.h"
 
 namespace qrv::review {
 

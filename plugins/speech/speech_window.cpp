@@ -13,8 +13,8 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
-#include "kit/texts.h"
 #include "kit/text_conversion.h"
+#include "kit/texts.h"
 #include "speech/speech_texts.h"
 
 namespace qrv::speech {

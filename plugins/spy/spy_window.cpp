@@ -11,8 +11,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "kit/texts.h"
 #include "kit/text_conversion.h"
+#include "kit/texts.h"
 #include "spy/spy_texts.h"
 
 namespace qrv::spy {
