@@ -10,7 +10,7 @@ if [[ $kind == test ]]; then
   packages+=(libgtest-dev libgmock-dev googletest libbenchmark-dev gcc-multilib g++-multilib
              binutils-mingw-w64-i686 python3 python3-pefile clang libclang-rt-14-dev
              dpkg-dev file lintian desktop-file-utils appstream shared-mime-info
-             linux-perf time sqlite3
+             linux-perf time sqlite3 unzip  # sqlite3, unzip: the Anki import's benchmark
              fonts-wqy-microhei fonts-lohit-deva fonts-tlwg-garuda-ttf  # Chinese, Japanese and Korean, Devanagari, Thai
              fonts-noto-color-emoji)
   # The comparison with ts-fsrs runs on Node.js and npm; Debian's only where none is installed, since npm
