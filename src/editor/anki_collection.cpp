@@ -30,8 +30,18 @@ struct StatementFinalizer {
 using Database = std::unique_ptr<sqlite3, DatabaseCloser>;
 using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
 
+// SQLite's message may quote the file's own schema, line breaks and all: the user gets one short line.
 std::string DamagedCollection(sqlite3* db) {
-    return std::string("The Anki package's collection is damaged: ") + sqlite3_errmsg(db) + ".";
+    constexpr size_t kLongest = 160;
+    std::string reason;
+    for (const char* c = sqlite3_errmsg(db); *c != '\0' && reason.size() < kLongest; ++c) {
+        const bool blank = static_cast<unsigned char>(*c) <= 0x20 || *c == '\x7f';
+        if (!blank)
+            reason += *c;
+        else if (!reason.empty() && reason.back() != ' ')
+            reason += ' ';
+    }
+    return "The Anki package's collection is damaged: " + reason + (reason.size() >= kLongest ? "…" : ".");
 }
 
 // Anki's collation for names: case-insensitive. Only its existence matters here, since the tables that

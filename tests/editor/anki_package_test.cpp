@@ -169,6 +169,8 @@ std::vector<Hostile> HostilePackages() {
     AnkiCollection withBrokenModels = Deck({{1, kBasic, JoinFields({"a", "b"})}});
     withBrokenModels.modelsJson = "{\"1000\": {\"flds\": [";
     const std::string brokenModels = test::LegacyCollection(withBrokenModels);
+    std::string brokenSchema = test::LegacyCollection(Deck({}));
+    brokenSchema.replace(brokenSchema.find("guid text"), 1, "[");
     return {
         {"text named .apkg", "front\tback\n", "not a zip archive"},
         {"empty zip", std::string("PK\5\6", 4) + std::string(18, '\0'), "holds no collection"},
@@ -180,6 +182,8 @@ std::vector<Hostile> HostilePackages() {
          Zip({{"collection.anki2", std::string("SQLite format 3\0", 16) + std::string(4096, '\x7f')}}), "damaged"},
         {"collection without notes", Zip({{"collection.anki2", test::DatabaseOf("CREATE TABLE col (models text)")}}),
          "no such table: notes"},
+        // SQLite's message then quotes the statement, line breaks and all.
+        {"schema statement broken over lines", Zip({{"collection.anki2", brokenSchema}}), "malformed database schema"},
         {"models not JSON", Zip({{"collection.anki2", brokenModels}}), "malformed JSON"},
         // A view could make the reader run any query the file likes.
         {"notes as a view",
