@@ -18,14 +18,16 @@ test::AnkiCollection TwentyThousandNotes() {
     test::AnkiCollection deck{{{1000, "Basic", {"Front", "Back"}}}, {}, std::nullopt};
     for (int i = 1; i <= kNotes; ++i) {
         const std::string n = std::to_string(i);
-        deck.notes.push_back({1700000000000 + i, 1000,
-                              test::JoinFields({"<b>word " + n + "</b>", "слово " + n + "<br>&nbsp;[sound:w" + n + ".mp3]"})});
+        deck.notes.push_back(
+            {1700000000000 + i, 1000,
+             test::JoinFields({"<b>word " + n + "</b>", "слово " + n + "<br>&nbsp;[sound:w" + n + ".mp3]"})});
     }
     return deck;
 }
 
 const std::string& LegacyPackage() {
-    static const std::string package = test::Zip({{"collection.anki21", test::LegacyCollection(TwentyThousandNotes())}});
+    static const std::string package =
+        test::Zip({{"collection.anki21", test::LegacyCollection(TwentyThousandNotes())}});
     return package;
 }
 

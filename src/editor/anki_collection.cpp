@@ -74,7 +74,7 @@ Database OpenInMemory(std::string& bytes, std::string& error) {
     const int opened = sqlite3_open_v2(":memory:", &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_PRIVATECACHE, nullptr);
     Database db(raw);
     if (opened != SQLITE_OK || !HardenConnection(db.get())) {
-        error = "The Anki package's collection cannot be opened: " + std::string(sqlite3_errstr(opened)) + ".";
+        error = "The Anki package's collection cannot be opened: " + std::string(sqlite3_errmsg(db.get())) + ".";
         return nullptr;
     }
     // Bytes 18 and 19 are the write and read versions: 2 for WAL, which a database in memory cannot use.

@@ -41,11 +41,13 @@ struct Unpacked {
     std::string error;
 };
 
-std::string Damaged() { return "The Anki package is damaged or cut short: its zip archive cannot be read."; }
+std::string Damaged() {
+    return "The Anki package is damaged or cut short: its zip archive cannot be read.";
+}
 
 std::string TooLarge(const AnkiLimits& limits) {
-    return "The Anki package's collection would unpack to more than " +
-           std::to_string(limits.collectionBytes >> 20) + " MiB; it was not unpacked (a zip bomb?).";
+    return "The Anki package's collection would unpack to more than " + std::to_string(limits.collectionBytes >> 20) +
+           " MiB; it was not unpacked (a zip bomb?).";
 }
 
 Archive OpenArchive(std::string_view bytes) {
@@ -150,7 +152,9 @@ bool LooksLikeZip(std::string_view bytes) {
     return bytes.starts_with(std::string_view("PK\3\4", 4)) || bytes.starts_with(std::string_view("PK\5\6", 4));
 }
 
-AnkiNotes ReadAnkiPackage(std::string_view bytes) { return ReadAnkiPackage(bytes, AnkiLimits{}); }
+AnkiNotes ReadAnkiPackage(std::string_view bytes) {
+    return ReadAnkiPackage(bytes, AnkiLimits{});
+}
 
 AnkiNotes ReadAnkiPackage(std::string_view bytes, const AnkiLimits& limits) {
     AnkiNotes result;

@@ -25,7 +25,9 @@ AnkiNotes ReadDeck(const char* name) {
     return ReadAnkiPackage(bytes);
 }
 
-std::vector<std::u16string> Note(const char* front, const char* back) { return {U16(front), U16(back)}; }
+std::vector<std::u16string> Note(const char* front, const char* back) {
+    return {U16(front), U16(back)};
+}
 
 TEST(AnkiDecks, ReadsADeckOfHtmlAndEveryScriptAsWritten) {
     const AnkiNotes read = ReadDeck("small.apkg");

@@ -15,13 +15,13 @@
 namespace qrv::editor {
 namespace {
 
-using ::testing::ElementsAre;
-using ::testing::HasSubstr;
 using test::AnkiCollection;
 using test::AnkiNote;
 using test::JoinFields;
 using test::Zip;
 using test::ZipEntry;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
 
 constexpr int64_t kBasic = 1000;
 constexpr int64_t kVocab = 2000;
@@ -30,16 +30,17 @@ constexpr const char* kPlaceholder =
 
 AnkiCollection Deck(std::vector<AnkiNote> notes) {
     return {{{kBasic, "Basic", {"Front", "Back"}}, {kVocab, "Vocabulary", {"Word", "Meaning", "IPA"}}},
-            std::move(notes), std::nullopt};
+            std::move(notes),
+            std::nullopt};
 }
 
 enum class Layout { Anki2, Anki21, Anki21b };
 
 ZipEntry Collection(Layout layout, const AnkiCollection& deck) {
     switch (layout) {
-    case Layout::Anki2: return {"collection.anki2", test::LegacyCollection(deck)};
-    case Layout::Anki21: return {"collection.anki21", test::LegacyCollection(deck)};
-    case Layout::Anki21b: return {"collection.anki21b", test::Zstd(test::Schema18Collection(deck)), true};
+        case Layout::Anki2: return {"collection.anki2", test::LegacyCollection(deck)};
+        case Layout::Anki21: return {"collection.anki21", test::LegacyCollection(deck)};
+        case Layout::Anki21b: return {"collection.anki21b", test::Zstd(test::Schema18Collection(deck)), true};
     }
     return {};
 }
@@ -68,8 +69,8 @@ TEST_P(EveryLayout, ReadsTheMainNoteTypesNotesInIdOrderAsStored) {
     const AnkiNotes read = ReadAnkiPackage(Package(GetParam(), deck));
     ASSERT_EQ(read.error, "");
     EXPECT_EQ(read.fieldNames, U16s({"Front", "Back"}));
-    EXPECT_THAT(read.notes, ElementsAre(U16s({"house", "дом"}), U16s({"smile 😀", ""}),
-                                        U16s({"<b>cat</b>", "кошка<br>кот"})));
+    EXPECT_THAT(read.notes,
+                ElementsAre(U16s({"house", "дом"}), U16s({"smile 😀", ""}), U16s({"<b>cat</b>", "кошка<br>кот"})));
     EXPECT_EQ(read.otherTypeNotes, 1u);
 }
 
@@ -146,9 +147,12 @@ TEST(AnkiPackage, ReadsACollectionMarkedForWal) {
 
 TEST(AnkiPackage, LooksLikeZipByTheFirstBytes) {
     const std::pair<std::string, bool> cases[] = {
-        {std::string("PK\3\4rest", 8), true},     {std::string("PK\5\6", 4), true},
-        {std::string("PK\3", 3), false},          {"", false},
-        {"word;translation\n", false},            {std::string("PK\1\2", 4), false},
+        {std::string("PK\3\4rest", 8), true},
+        {std::string("PK\5\6", 4), true},
+        {std::string("PK\3", 3), false},
+        {"", false},
+        {"word;translation\n", false},
+        {std::string("PK\1\2", 4), false},
         {std::string("SQLite format 3\0", 16), false},
     };
     for (const auto& [bytes, zip] : cases) EXPECT_EQ(LooksLikeZip(bytes), zip) << bytes;
@@ -187,9 +191,8 @@ std::vector<Hostile> HostilePackages() {
         {"models not JSON", Zip({{"collection.anki2", brokenModels}}), "malformed JSON"},
         // A view could make the reader run any query the file likes.
         {"notes as a view",
-         Zip({{"collection.anki2",
-               test::DatabaseOf("CREATE TABLE col (models text); INSERT INTO col VALUES ('{}');"
-                                "CREATE VIEW notes (id, mid, flds) AS SELECT 1, 1, 'a'")}}),
+         Zip({{"collection.anki2", test::DatabaseOf("CREATE TABLE col (models text); INSERT INTO col VALUES ('{}');"
+                                                    "CREATE VIEW notes (id, mid, flds) AS SELECT 1, 1, 'a'")}}),
          "damaged"},
         {"anki21b not compressed", Zip({{"collection.anki21b", schema18}}), "not zstd-compressed"},
         {"anki21b cut short",

@@ -84,9 +84,9 @@ public:
     void AddNotes(const std::vector<AnkiNote>& notes) {
         Exec("BEGIN");
         sqlite3_stmt* statement = nullptr;
-        sqlite3_prepare_v2(db_,
-                           "INSERT INTO notes VALUES (?1, 'guid' || ?1, ?2, 0, -1, '', ?3, substr(?3, 1, 10), 0, 0, '')",
-                           -1, &statement, nullptr);
+        sqlite3_prepare_v2(
+            db_, "INSERT INTO notes VALUES (?1, 'guid' || ?1, ?2, 0, -1, '', ?3, substr(?3, 1, 10), 0, 0, '')", -1,
+            &statement, nullptr);
         for (const AnkiNote& note : notes) {
             sqlite3_bind_int64(statement, 1, note.id);
             sqlite3_bind_int64(statement, 2, note.noteType);
@@ -210,8 +210,8 @@ std::string Zip(const std::vector<ZipEntry>& entries) {
         zip_source_t* source = zip_source_buffer(archive, entry.bytes.data(), entry.bytes.size(), 0);
         const zip_int64_t index = zip_file_add(archive, entry.name.c_str(), source, ZIP_FL_ENC_UTF_8);
         if (index < 0) throw std::runtime_error(zip_strerror(archive));
-        zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), entry.stored ? ZIP_CM_STORE : ZIP_CM_DEFLATE,
-                                 0);
+        zip_set_file_compression(archive, static_cast<zip_uint64_t>(index),
+                                 entry.stored ? ZIP_CM_STORE : ZIP_CM_DEFLATE, 0);
     }
     if (zip_close(archive) != 0) throw std::runtime_error("zip_close");
     std::string bytes;
