@@ -5,11 +5,12 @@ kind=${1:-build}
 packages=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libfontconfig-dev libcurl4-openssl-dev fonts-dejavu-core ccache
           fonts-liberation2 qt6-translations-l10n libutf8proc-dev)
 packages+=(libsqlite3-dev)  # the spaced review plug-in: SQLite's header; the library loads at run time
+packages+=(libzip-dev libzstd-dev)  # the editor's Anki import: zip archives, zstd; it links SQLite too
 if [[ $kind == test ]]; then
   packages+=(libgtest-dev libgmock-dev googletest libbenchmark-dev gcc-multilib g++-multilib
              binutils-mingw-w64-i686 python3 python3-pefile clang libclang-rt-14-dev
              dpkg-dev file lintian desktop-file-utils appstream shared-mime-info
-             linux-perf time
+             linux-perf time sqlite3 unzip  # sqlite3, unzip: the Anki import's benchmark
              fonts-wqy-microhei fonts-lohit-deva fonts-tlwg-garuda-ttf  # Chinese, Japanese and Korean, Devanagari, Thai
              fonts-noto-color-emoji)
   # The comparison with ts-fsrs runs on Node.js and npm; Debian's only where none is installed, since npm
