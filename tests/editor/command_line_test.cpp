@@ -40,10 +40,11 @@ TEST(EditorCommandLine, Parsing) {
     EXPECT_EQ(ParseCommandLine({"My base.qrv"}).file, std::filesystem::path("My base.qrv"));
 }
 
-int RunJob(const std::vector<std::string>& arguments, std::string& errors) {
-    std::ostringstream stream;
-    const int status = RunCommandLineJob(ParseCommandLine(arguments), stream);
-    errors = stream.str();
+int RunJob(const std::vector<std::string>& arguments, std::string& errors, std::string* out = nullptr) {
+    std::ostringstream outStream, errorStream;
+    const int status = RunCommandLineJob(ParseCommandLine(arguments), outStream, errorStream);
+    errors = errorStream.str();
+    if (out) *out = outStream.str();
     return status;
 }
 
