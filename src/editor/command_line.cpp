@@ -87,7 +87,7 @@ std::optional<std::string> ChooseColumns(const CommandLine& command, const Sourc
     }
     // A KVTML language chosen as the word brings its own pronunciation along.
     const int word = mapping.source[static_cast<size_t>(Column::Word)];
-    if (command.word && !command.transcription && word >= 0)
+    if (command.word && !command.transcription && word >= 0 && table.transcriptionOf[static_cast<size_t>(word)] >= 0)
         mapping.source[static_cast<size_t>(Column::Transcription)] = table.transcriptionOf[static_cast<size_t>(word)];
     return std::nullopt;
 }

@@ -5,6 +5,7 @@
 #include <libxml/tree.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -73,15 +74,67 @@ std::string LastErrorLine(xmlParserCtxtPtr parser) {
     return "it is not well-formed XML (line " + std::to_string(error->line) + ": " + message + ")";
 }
 
-Parsed ParseSafely(std::string_view bytes) {
+bool IsUtf8(std::string_view bytes) {
+    size_t i = 0;
+    while (i < bytes.size()) {
+        const auto lead = static_cast<unsigned char>(bytes[i]);
+        const size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
+        if (length == 0 || i + length > bytes.size()) return false;
+        for (size_t k = 1; k < length; ++k)
+            if ((static_cast<unsigned char>(bytes[i + k]) & 0xC0) != 0x80) return false;
+        i += length;
+    }
+    return true;
+}
+
+// The encoding the XML declaration names, lower case; empty when it names none.
+std::string DeclaredEncoding(std::string_view bytes) {
+    const std::string_view declaration = bytes.substr(0, bytes.find("?>"));
+    const size_t key = declaration.find("encoding");
+    if (!declaration.starts_with("<?xml") || key == std::string_view::npos) return {};
+    const size_t open = declaration.find_first_of("\"'", key);
+    if (open == std::string_view::npos) return {};
+    const size_t close = declaration.find(declaration[open], open + 1);
+    std::string name(declaration.substr(open + 1, close == std::string_view::npos ? 0 : close - open - 1));
+    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return name;
+}
+
+// Some lists in KDE's collection say UTF-8 and hold Latin-1 (Swedish "björn" as one byte): read so, as
+// KWordQuiz shows them, rather than refuse the whole list.
+bool WrittenInLatin1(std::string_view bytes) {
+    const std::string declared = DeclaredEncoding(bytes);
+    return (declared.empty() || declared == "utf-8" || declared == "utf8") && !IsUtf8(bytes);
+}
+
+std::string Latin1ToUtf8(std::string_view bytes) {
+    std::string utf8;
+    utf8.reserve(bytes.size() + bytes.size() / 8);
+    for (char c : bytes) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x80) {
+            utf8 += c;
+        } else {
+            utf8 += static_cast<char>(0xC0 | (byte >> 6));
+            utf8 += static_cast<char>(0x80 | (byte & 0x3F));
+        }
+    }
+    return utf8;
+}
+
+Parsed ParseSafely(std::string_view original) {
     Parsed parsed;
+    const bool latin1 = WrittenInLatin1(original);
+    const std::string transcoded = latin1 ? Latin1ToUtf8(original) : std::string();
+    const std::string_view bytes = latin1 ? std::string_view(transcoded) : original;
     xmlParserCtxtPtr parser = xmlCreateMemoryParserCtxt(bytes.data(), static_cast<int>(bytes.size()));
     if (!parser) {
         parsed.error = "it cannot be read as XML";
         return parsed;
     }
     // No XML_PARSE_NOENT or XML_PARSE_DTDLOAD: entities stay unexpanded and no DTD is fetched.
-    xmlCtxtUseOptions(parser, XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_NOCDATA);
+    xmlCtxtUseOptions(parser, XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_NOCDATA |
+                                  (latin1 ? XML_PARSE_IGNORE_ENC : 0));
     ParseGuard guard;
     parser->_private = &guard;
     parser->sax->internalSubset = OnDoctype;
