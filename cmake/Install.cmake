@@ -94,6 +94,8 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-dejavu-core, fonts-liberation2, libutf8proc2")
 # The spaced review plug-in loads SQLite at its first use.
 string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS ", libsqlite3-0")
+# The editor reads KVTML word lists with libxml2; shlibdeps finds it as well.
+string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS ", libxml2")
 # WenQuanYi Micro Hei is the small font with all of Chinese, Japanese and Korean; Droid Sans Fallback lacks most
 # Hangul. espeak-ng: the pronunciation plug-in.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
