@@ -103,6 +103,9 @@ int Import(const CommandLine& command, std::ostream& out, std::ostream& errors) 
     const FileContents contents = ReadWholeFile(*command.file, kMaxImportBytes);
     if (contents.problem != LoadProblem::None)
         return Fail(errors, ProblemLine(contents.problem, contents.reason, *command.file));
+    if (RecogniseFormat(contents.data, *command.file) == SourceFormat::NotText)
+        return Fail(errors, Quoted(*command.file) +
+                                " is not text in UTF-8 (a binary file, or text saved as UTF-16): nothing imported");
     const SourceTable table = ReadSource(contents.data, *command.file, command.headerRow);
     if (!table.error.empty())
         return Fail(errors, Quoted(*command.file) + " cannot be imported: " + table.error + "; nothing imported");

@@ -82,6 +82,16 @@ enum class Text {
     BaseFilter,
     DelimitedFilter,
     CsvFilter,
+    ImportFilter,
+    ExportFilter,
+    ImportFailed,
+    ImportedLeftOut,
+    OtherTypeNotes,
+    AskWriteParts,
+    WriteParts,
+    PartsWritten,
+    UnknownExportFormat,
+    Field,
     Count
 };
 

@@ -100,8 +100,7 @@ TEST(EditorCommandLine, ImportOfWhatIsNotUtf8TextFailsAndWritesNothing) {
         std::string errors;
         EXPECT_EQ(RunJob({"--import", input.string(), "--output", base}, errors), 1);
         EXPECT_EQ(errors, "qrv_editor: \"" + input.string() +
-                              "\" cannot be imported: it is not text in UTF-8 (a binary file, or text saved as UTF-16); "
-                              "nothing imported\n");
+                              "\" is not text in UTF-8 (a binary file, or text saved as UTF-16): nothing imported\n");
         EXPECT_FALSE(std::filesystem::exists(base));
     }
 }

@@ -204,6 +204,8 @@ TEST(BuiltEditor, ConvertsWithoutADisplayAndFailsInOneLine) {
               "qrv_editor: \"/bin/ls\" is not text in UTF-8 (a binary file, or text "
               "saved as UTF-16): nothing imported\n");
     EXPECT_FALSE(std::filesystem::exists(folder.path / "ls.qrv"));
+    EXPECT_EQ(run("--help >'" + (folder.path / "usage").string() + "'"), 0);
+    EXPECT_EQ(ReadBytes(folder.path / "usage").rfind("Usage:\n", 0), 0u);
     EXPECT_EQ(run("--export '" + (folder.path / "none.qrv").string() + "' --output x.csv"), 1);
     EXPECT_EQ(ReadBytes(folder.path / "errors"),
               "qrv_editor: cannot read \"" + (folder.path / "none.qrv").string() + "\": No such file or directory\n");
