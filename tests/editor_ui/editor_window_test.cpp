@@ -18,7 +18,10 @@
 #include <cstdlib>
 
 #include "support/fake_editor_shell.h"
+#include "editor/anki_text.h"
+#include "editor_ui/columns_dialog.h"
 #include "editor_ui/import_dialog.h"
+#include "support/text_fits.h"
 
 namespace qrv::editor {
 namespace {
@@ -183,6 +186,39 @@ TEST(ImportPreview, DelimiterHeaderAndMappingAreTheUsersChoice) {
     dialog.findChild<QComboBox*>(QStringLiteral("importDelimiter"))->setCurrentIndex(0);  // comma: one column
     EXPECT_EQ(preview->columnCount(), 1);
     EXPECT_EQ(dialog.Options().mapping.source, (std::array<int, 3>{0, -1, -1}));
+}
+
+constexpr const char* kFrenchDeck =
+    "#separator:tab\n#html:true\n#notetype column:1\n#columns:Note type\tFront\tBack\tIPA\tExample\n"
+    "Basic\tle chat\t<b>cat</b>\tlə ʃa\tLe chat dort.\nBasic\tla maison\thouse\tla mɛzɔ̃\tMa maison.\n"
+    "Basic\tle livre\tbook\tlə livʁ\tUn bon livre.\nBasic\tl'eau\twater<br>(drink)\tlo\tDe l'eau.\n";
+
+// A deck's fields by name, in English and Russian; QRV_SCREENSHOTS names a folder for pictures of the dialog.
+TEST(ColumnsPreview, FieldsOfADeckAreChosenByName) {
+    const SourceTable deck = ReadAnkiText(kFrenchDeck);
+    for (auto language : {EditorTexts::Language::English, EditorTexts::Language::Russian}) {
+        const EditorTexts texts(language);
+        ColumnsDialog dialog(texts, u"French.txt", deck);
+        dialog.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        auto* preview = dialog.findChild<QTableWidget*>(QStringLiteral("importPreview"));
+        ASSERT_EQ(preview->columnCount(), 4);
+        EXPECT_EQ(preview->rowCount(), 4);
+        EXPECT_EQ(preview->horizontalHeaderItem(2)->text(), QStringLiteral("IPA"));
+        EXPECT_EQ(preview->item(3, 1)->text(), QStringLiteral("water (drink)"));
+        auto* word = dialog.findChild<QComboBox*>(QStringLiteral("importColumn0"));
+        EXPECT_EQ(word->itemText(0), QString::fromStdU16String(texts(Text::NoColumn)));
+        EXPECT_EQ(word->itemText(2), QStringLiteral("2: Back"));
+        EXPECT_EQ(dialog.Mapping().source, (std::array<int, 3>{0, 2, 1}));
+        word->setCurrentIndex(2);
+        dialog.findChild<QComboBox*>(QStringLiteral("importColumn2"))->setCurrentIndex(1);
+        EXPECT_EQ(dialog.Mapping().source, (std::array<int, 3>{1, 2, 0}));
+        qrv::test::ExpectEveryTextFits(&dialog);
+        if (const char* folder = std::getenv("QRV_SCREENSHOTS"))
+            dialog.grab().save(QString::fromLocal8Bit(folder) +
+                               (language == EditorTexts::Language::English ? QStringLiteral("/editor-import.png")
+                                                                          : QStringLiteral("/editor-import-ru.png")));
+    }
 }
 
 // The program in the program folder, beside the trainer that starts it, run as a script would run it.
