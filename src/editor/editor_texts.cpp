@@ -107,9 +107,6 @@ constexpr TextPair kTexts[] = {
     {Text::FindLabel, u"Find:", u"Найти:"},
     {Text::NotFound, u"Not found: %1", u"Не найдено: %1"},
     {Text::BaseFilter, u"Quorvel base (*.qrv)|*.qrv", u"Quorvel base (*.qrv)|*.qrv"},
-    {Text::DelimitedFilter, u"CSV or TSV (*.csv *.tsv *.txt)|*.csv *.tsv *.txt|All files (*)|*",
-     u"CSV или TSV (*.csv *.tsv *.txt)|*.csv *.tsv *.txt|Все файлы (*)|*"},
-    {Text::CsvFilter, u"CSV (*.csv)|*.csv", u"CSV (*.csv)|*.csv"},
     {Text::ImportFilter,
      u"Word lists (*.csv *.tsv *.txt *.kvtml *.apkg *.colpkg)|*.csv *.tsv *.txt *.kvtml *.apkg *.colpkg|"
      u"All files (*)|*",

@@ -80,8 +80,6 @@ enum class Text {
     FindLabel,
     NotFound,
     BaseFilter,
-    DelimitedFilter,
-    CsvFilter,
     ImportFilter,
     ExportFilter,
     ImportFailed,
