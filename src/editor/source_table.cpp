@@ -16,19 +16,6 @@ std::optional<size_t> ColumnNumber(std::u16string_view choice) {
     return number;
 }
 
-// A cell is one line of the base.
-bool JoinLines(std::u16string& cell) {
-    if (!HoldsLineBreak(cell)) return false;
-    std::u16string joined;
-    for (size_t i = 0; i < cell.size(); ++i) {
-        const bool lineEnd = cell[i] == u'\r' || cell[i] == u'\n';
-        if (cell[i] == u'\r' && i + 1 < cell.size() && cell[i + 1] == u'\n') continue;
-        joined += lineEnd ? u' ' : cell[i];
-    }
-    cell = std::move(joined);
-    return true;
-}
-
 }  // namespace
 
 int FindColumn(const SourceTable& table, std::u16string_view choice) {
@@ -52,7 +39,7 @@ TableImport ImportTable(const SourceTable& table, const ColumnMapping& mapping) 
             const int source = mapping.source[cell];
             if (source < 0 || static_cast<size_t>(source) >= row.size()) continue;
             entry.cells[cell] = row[static_cast<size_t>(source)];
-            if (JoinLines(entry.cells[cell])) ++result.joinedLineBreaks;
+            if (JoinLineBreaks(entry.cells[cell])) ++result.joinedLineBreaks;
         }
         if (entry.Cell(Column::Word).empty() || entry.Cell(Column::Translation).empty()) {
             ++result.leftOut;
