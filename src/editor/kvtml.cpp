@@ -70,7 +70,10 @@ struct Parsed {
 std::string LastErrorLine(xmlParserCtxtPtr parser) {
     const xmlError* error = &parser->lastError;
     std::string message = error->message ? error->message : "not well-formed";
-    while (!message.empty() && (message.back() == '\n' || message.back() == ' ')) message.pop_back();
+    // libxml2 spreads some messages over lines ("...encoding !\nBytes: 0xF6"); the user gets one.
+    for (char& c : message)
+        if (c == '\n' || c == '\r') c = ' ';
+    while (!message.empty() && message.back() == ' ') message.pop_back();
     return "it is not well-formed XML (line " + std::to_string(error->line) + ": " + message + ")";
 }
 

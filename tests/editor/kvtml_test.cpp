@@ -139,6 +139,10 @@ TEST(Kvtml, HostileAndBrokenDocumentsAreRefusedInOneLine) {
          "it is not well-formed XML (line 1: Entity 'x' not defined)"},
         {"truncated", "<?xml version=\"1.0\"?>\n<kvtml version=\"2.0\">\n<entries>",
          "it is not well-formed XML (line 3: Premature end of data in tag entries line 3)"},
+        {"a message libxml2 gives in two lines",
+         "<?xml version=\"1.0\" encoding=\"UTF-8>\n<kvtml version=\"2.0\"><identifiers><identifier id=\"0\"/>"
+         "</identifiers>\n<entries><entry><translation id=\"0\"><text>\xFF</text></translation></entry></entries></kvtml>",
+         "it is not well-formed XML (line 3: Input is not proper UTF-8, indicate encoding ! Bytes: 0xFF 0x3C 0x2F 0x74)"},
         {"another XML document", "<?xml version=\"1.0\"?><html><body/></html>", "it is XML, but not a KVTML word list"},
         {"no languages", "<kvtml version=\"2.0\"><entries/></kvtml>", "it is a KVTML file without languages"},
     };
