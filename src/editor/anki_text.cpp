@@ -119,7 +119,7 @@ bool NamesTranscription(const std::u16string& name) {
 }  // namespace
 
 ColumnMapping FieldMapping(const std::vector<SourceColumn>& columns) {
-    ColumnMapping mapping{{0, -1, columns.size() >= 2 ? 1 : -1}};
+    ColumnMapping mapping{{columns.empty() ? -1 : 0, -1, columns.size() >= 2 ? 1 : -1}};
     for (size_t column = 2; column < columns.size(); ++column)
         if (NamesTranscription(columns[column].name)) {
             mapping.source[static_cast<size_t>(Column::Transcription)] = static_cast<int>(column);

@@ -51,6 +51,8 @@ SourceTable FromDelimited(std::string_view bytes, std::optional<bool> headerRow)
     }
     table.rows.assign(std::make_move_iterator(rows), std::make_move_iterator(parsed.rows.end()));
     table.mapping = options.mapping;
+    for (int& source : table.mapping.source)
+        if (source >= static_cast<int>(table.columns.size())) source = -1;  // an empty file has no column
     table.transcriptionOf.assign(table.columns.size(), -1);
     return table;
 }

@@ -76,6 +76,9 @@ TEST(AnkiText, HeaderLinesDecideSeparatorHtmlAndWhichColumnsAreFields) {
 TEST(AnkiText, WhatIsNoHeader) {
     for (const char* text : {"word\ttranslation\n", "#hashtag\tтег\n", "# comment: no key\n", "#:x\n", ""})
         EXPECT_FALSE(HasAnkiTextHeader(text)) << text;
+    const SourceTable empty = ReadAnkiText("#separator:tab\n");
+    EXPECT_TRUE(empty.columns.empty());
+    EXPECT_EQ(empty.mapping.source, (std::array<int, 3>{-1, -1, -1})) << "no column to choose";
     EXPECT_EQ(ReadAnkiText("#separator:backslash\na\\b\n").error, "its separator \"backslash\" is not one Anki knows");
 }
 
