@@ -93,8 +93,9 @@ char32_t NumericReference(std::u16string_view digits) {
 
 // The reference at `at` (which holds '&'): its length and character; length 0 when it is none.
 std::pair<size_t, char32_t> Reference(std::u16string_view html, size_t at) {
-    const size_t end = html.find(u';', at + 1);
-    if (end == std::u16string_view::npos || end - at > kLongestReference) return {0, 0};
+    // Looked for within a reference's length only, so that text full of '&' stays linear.
+    const size_t end = html.substr(0, at + kLongestReference + 1).find(u';', at + 1);
+    if (end == std::u16string_view::npos) return {0, 0};
     const std::u16string_view body = html.substr(at + 1, end - at - 1);
     if (!body.empty() && body[0] == u'#') return {end - at + 1, NumericReference(body.substr(1))};
     for (const NamedReference& named : kNamed)
@@ -176,6 +177,7 @@ std::u16string HtmlToText(std::u16string_view html) {
     std::u16string text;
     text.reserve(html.size());
     size_t pos = 0;
+    bool soundsMayClose = true;
     while (pos < html.size()) {
         const char16_t c = html[pos];
         if (c == u'<') {
@@ -193,12 +195,13 @@ std::u16string HtmlToText(std::u16string_view html) {
                 pos += length;
                 continue;
             }
-        } else if (c == u'[' && StartsWithIgnoringCase(html.substr(pos), u"[sound:")) {
+        } else if (c == u'[' && soundsMayClose && StartsWithIgnoringCase(html.substr(pos), u"[sound:")) {
             const size_t end = html.find(u']', pos);
             if (end != std::u16string_view::npos) {
                 pos = end + 1;
                 continue;
             }
+            soundsMayClose = false;  // none later closes either
         }
         text += c;
         ++pos;
