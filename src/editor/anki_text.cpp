@@ -12,11 +12,11 @@ namespace {
 
 constexpr std::string_view kBom = "\xEF\xBB\xBF";
 constexpr std::string_view kSpecialColumns[] = {"tags column", "notetype column", "deck column", "guid column"};
-constexpr std::string_view kKnownKeys[] = {"separator",   "html",        "columns",         "tags column",
-                                           "notetype column", "deck column", "guid column", "notetype",
-                                           "deck",        "tags",        "if matches",      "match scope"};
-constexpr std::u16string_view kTranscriptionNames[] = {u"transcription", u"pronunciation", u"ipa", u"reading",
-                                                       u"транскрипция", u"произношение"};
+constexpr std::string_view kKnownKeys[] = {"separator",   "html",        "columns",  "tags column", "notetype column",
+                                           "deck column", "guid column", "notetype", "deck",        "tags",
+                                           "if matches",  "match scope"};
+constexpr std::u16string_view kTranscriptionNames[] = {u"transcription", u"pronunciation", u"ipa",
+                                                       u"reading",       u"транскрипция",  u"произношение"};
 
 struct HeaderLine {
     std::string key;  // lower case
@@ -36,7 +36,8 @@ std::optional<HeaderLine> ParseHeaderLine(std::string_view line) {
     const size_t colon = line.find(':');
     if (colon == std::string_view::npos || colon == 1) return std::nullopt;
     const std::string_view key = line.substr(1, colon - 1);
-    if (!std::all_of(key.begin(), key.end(), [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == ' '; }))
+    if (!std::all_of(key.begin(), key.end(),
+                     [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == ' '; }))
         return std::nullopt;
     return HeaderLine{Lower(key), std::string(line.substr(colon + 1))};
 }
@@ -76,9 +77,9 @@ std::optional<char> SeparatorNamed(const std::string& value) {
 struct Header {
     std::optional<char> separator;
     bool html = false;
-    std::string columns;              // the raw "#columns:" value
-    std::vector<size_t> notFields;    // 0-based
-    std::string_view body;            // what follows the header lines
+    std::string columns;            // the raw "#columns:" value
+    std::vector<size_t> notFields;  // 0-based
+    std::string_view body;          // what follows the header lines
     std::string error;
 };
 
@@ -88,7 +89,7 @@ Header ReadHeader(std::string_view data) {
     for (;;) {
         std::string_view rest = data;
         const auto line = ParseHeaderLine(TakeLine(rest));
-        if (!line) break;
+        if (!line || !IsKnownKey(line->key)) break;
         data = rest;
         if (line->key == "separator") {
             header.separator = SeparatorNamed(line->value);
@@ -125,7 +126,8 @@ ColumnMapping FieldMapping(const std::vector<SourceColumn>& columns) {
             mapping.source[static_cast<size_t>(Column::Transcription)] = static_cast<int>(column);
             return mapping;
         }
-    const bool unnamed = std::all_of(columns.begin(), columns.end(), [](const SourceColumn& c) { return c.name.empty(); });
+    const bool unnamed =
+        std::all_of(columns.begin(), columns.end(), [](const SourceColumn& c) { return c.name.empty(); });
     if (unnamed && columns.size() == 3) mapping.source[static_cast<size_t>(Column::Transcription)] = 2;
     return mapping;
 }

@@ -29,7 +29,8 @@ WrittenParts WriteBaseParts(const std::filesystem::path& output, const std::vect
     const std::vector<std::filesystem::path> paths = PartPaths(output, entries.size());
     for (size_t part = 0; part < paths.size(); ++part) {
         const auto first = entries.begin() + static_cast<std::ptrdiff_t>(part * kPartEntries);
-        const auto last = entries.begin() + static_cast<std::ptrdiff_t>(std::min(entries.size(), (part + 1) * kPartEntries));
+        const auto last =
+            entries.begin() + static_cast<std::ptrdiff_t>(std::min(entries.size(), (part + 1) * kPartEntries));
         const std::string bytes = SerializeBase(BaseCells(std::vector<Entry>(first, last)));
         if (const auto failure = WriteFileAtomically(paths[part], bytes)) {
             written.error = "cannot write \"" + paths[part].string() + "\": " + *failure;

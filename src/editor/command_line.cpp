@@ -77,12 +77,13 @@ std::string ColumnList(const SourceTable& table) {
 // The columns the options name, or the failure line.
 std::optional<std::string> ChooseColumns(const CommandLine& command, const SourceTable& table, ColumnMapping& mapping) {
     const std::array<const std::optional<std::string>*, kColumns> choices{&command.word, &command.transcription,
-                                                                           &command.translation};
+                                                                          &command.translation};
     for (size_t cell = 0; cell < choices.size(); ++cell) {
         if (!*choices[cell]) continue;
         const int column = FindColumn(table, FromStore(**choices[cell]));
         if (column < 0)
-            return Quoted(*command.file) + " has no column \"" + **choices[cell] + "\"; its columns: " + ColumnList(table);
+            return Quoted(*command.file) + " has no column \"" + **choices[cell] +
+                   "\"; its columns: " + ColumnList(table);
         mapping.source[cell] = column;
     }
     // A KVTML language chosen as the word brings its own pronunciation along.
@@ -135,7 +136,8 @@ int Export(const CommandLine& command, std::ostream& errors) {
     const LoadedBase base = LoadBaseFile(*command.file);
     if (base.problem != LoadProblem::None) return Fail(errors, ProblemLine(base.problem, base.reason, *command.file));
     const auto bytes = ExportBytes(command.output, base.entries);
-    if (!bytes) return Fail(errors, "cannot tell the format of " + Quoted(command.output) + ": name it .kvtml, .txt or .csv");
+    if (!bytes)
+        return Fail(errors, "cannot tell the format of " + Quoted(command.output) + ": name it .kvtml, .txt or .csv");
     if (const auto failure = WriteFileAtomically(command.output, *bytes))
         return Fail(errors, "cannot write " + Quoted(command.output) + ": " + *failure);
     return 0;

@@ -17,23 +17,23 @@ struct NamedReference {
 
 // The references Anki, KWordQuiz and word lists on the web write; others stay as written.
 constexpr NamedReference kNamed[] = {
-    {u"amp", u'&'},       {u"lt", u'<'},         {u"gt", u'>'},         {u"quot", u'"'},      {u"apos", u'\''},
-    {u"nbsp", u' '},      {u"ensp", u' '},       {u"emsp", u' '},       {u"thinsp", u' '},    {u"shy", 0},
-    {u"ndash", 0x2013},   {u"mdash", 0x2014},    {u"hellip", 0x2026},   {u"laquo", 0xAB},     {u"raquo", 0xBB},
-    {u"lsquo", 0x2018},   {u"rsquo", 0x2019},    {u"sbquo", 0x201A},    {u"ldquo", 0x201C},   {u"rdquo", 0x201D},
-    {u"bdquo", 0x201E},   {u"bull", 0x2022},     {u"middot", 0xB7},     {u"copy", 0xA9},      {u"reg", 0xAE},
-    {u"trade", 0x2122},   {u"deg", 0xB0},        {u"times", 0xD7},      {u"divide", 0xF7},    {u"plusmn", 0xB1},
-    {u"euro", 0x20AC},    {u"pound", 0xA3},      {u"sect", 0xA7},       {u"para", 0xB6},      {u"iexcl", 0xA1},
-    {u"iquest", 0xBF},    {u"auml", 0xE4},       {u"ouml", 0xF6},       {u"uuml", 0xFC},      {u"Auml", 0xC4},
-    {u"Ouml", 0xD6},      {u"Uuml", 0xDC},       {u"szlig", 0xDF},      {u"eacute", 0xE9},    {u"egrave", 0xE8},
-    {u"ecirc", 0xEA},     {u"agrave", 0xE0},     {u"aacute", 0xE1},     {u"acirc", 0xE2},     {u"ccedil", 0xE7},
-    {u"iacute", 0xED},    {u"oacute", 0xF3},     {u"uacute", 0xFA},     {u"ntilde", 0xF1},    {u"Eacute", 0xC9},
+    {u"amp", u'&'},     {u"lt", u'<'},      {u"gt", u'>'},       {u"quot", u'"'},    {u"apos", u'\''},
+    {u"nbsp", u' '},    {u"ensp", u' '},    {u"emsp", u' '},     {u"thinsp", u' '},  {u"shy", 0},
+    {u"ndash", 0x2013}, {u"mdash", 0x2014}, {u"hellip", 0x2026}, {u"laquo", 0xAB},   {u"raquo", 0xBB},
+    {u"lsquo", 0x2018}, {u"rsquo", 0x2019}, {u"sbquo", 0x201A},  {u"ldquo", 0x201C}, {u"rdquo", 0x201D},
+    {u"bdquo", 0x201E}, {u"bull", 0x2022},  {u"middot", 0xB7},   {u"copy", 0xA9},    {u"reg", 0xAE},
+    {u"trade", 0x2122}, {u"deg", 0xB0},     {u"times", 0xD7},    {u"divide", 0xF7},  {u"plusmn", 0xB1},
+    {u"euro", 0x20AC},  {u"pound", 0xA3},   {u"sect", 0xA7},     {u"para", 0xB6},    {u"iexcl", 0xA1},
+    {u"iquest", 0xBF},  {u"auml", 0xE4},    {u"ouml", 0xF6},     {u"uuml", 0xFC},    {u"Auml", 0xC4},
+    {u"Ouml", 0xD6},    {u"Uuml", 0xDC},    {u"szlig", 0xDF},    {u"eacute", 0xE9},  {u"egrave", 0xE8},
+    {u"ecirc", 0xEA},   {u"agrave", 0xE0},  {u"aacute", 0xE1},   {u"acirc", 0xE2},   {u"ccedil", 0xE7},
+    {u"iacute", 0xED},  {u"oacute", 0xF3},  {u"uacute", 0xFA},   {u"ntilde", 0xF1},  {u"Eacute", 0xC9},
 };
 
 // Tags whose end or start separates words as a line break does.
-constexpr std::u16string_view kBreakingTags[] = {u"br", u"div", u"p",  u"li", u"ul", u"ol", u"tr", u"td",
-                                                 u"th", u"h1",  u"h2", u"h3", u"h4", u"h5", u"h6", u"hr",
-                                                 u"table", u"blockquote", u"pre"};
+constexpr std::u16string_view kBreakingTags[] = {u"br", u"div", u"p",     u"li",         u"ul", u"ol", u"tr",
+                                                 u"td", u"th",  u"h1",    u"h2",         u"h3", u"h4", u"h5",
+                                                 u"h6", u"hr",  u"table", u"blockquote", u"pre"};
 
 bool IsBlank(char16_t c) {
     return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f' || c == u'\v' || c == 0xA0;
@@ -122,8 +122,7 @@ Tag ReadTag(std::u16string_view html, size_t at) {
         ++pos;
     }
     const bool declaration = pos < html.size() && (html[pos] == u'!' || html[pos] == u'?');
-    if (!declaration && (pos >= html.size() || !IsAsciiLetter(html[pos])))
-        return tag;
+    if (!declaration && (pos >= html.size() || !IsAsciiLetter(html[pos]))) return tag;
     while (pos < html.size() && IsAsciiAlnum(html[pos])) tag.name += LowerAscii(html[pos++]);
     // Quoted attribute values may hold '>'.
     char16_t quote = 0;
@@ -185,7 +184,8 @@ std::u16string HtmlToText(std::u16string_view html) {
             if (tag.length > 0) {
                 pos += tag.length;
                 if (Breaks(tag.name)) text += u' ';
-                if (!tag.closing && (tag.name == u"script" || tag.name == u"style")) pos = SkipRawText(html, pos, tag.name);
+                if (!tag.closing && (tag.name == u"script" || tag.name == u"style"))
+                    pos = SkipRawText(html, pos, tag.name);
                 continue;
             }
         } else if (c == u'&') {

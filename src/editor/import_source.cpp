@@ -71,7 +71,9 @@ SourceTable ReadSource(std::string_view bytes, const std::filesystem::path& name
     SourceTable failed;
     switch (RecogniseFormat(bytes, name)) {
         case SourceFormat::AnkiPackage: return FromPackage(bytes);
-        case SourceFormat::NotAPackage: failed.error = "it is named as an Anki package but is not one (not a zip archive)"; break;
+        case SourceFormat::NotAPackage:
+            failed.error = "it is named as an Anki package but is not one (not a zip archive)";
+            break;
         case SourceFormat::Kvtml: return ReadKvtml(bytes);
         case SourceFormat::NotText:
             failed.error = "it is not text in UTF-8 (a binary file, or text saved as UTF-16)";

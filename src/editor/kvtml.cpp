@@ -81,7 +81,11 @@ bool IsUtf8(std::string_view bytes) {
     size_t i = 0;
     while (i < bytes.size()) {
         const auto lead = static_cast<unsigned char>(bytes[i]);
-        const size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
+        const size_t length = lead < 0x80           ? 1
+                              : (lead >> 5) == 0x6  ? 2
+                              : (lead >> 4) == 0xE  ? 3
+                              : (lead >> 3) == 0x1E ? 4
+                                                    : 0;
         if (length == 0 || i + length > bytes.size()) return false;
         for (size_t k = 1; k < length; ++k)
             if ((static_cast<unsigned char>(bytes[i + k]) & 0xC0) != 0x80) return false;
@@ -284,12 +288,18 @@ std::string Escaped(std::u16string_view text) {
     std::string out;
     for (char c : ToStore(text)) {
         const auto byte = static_cast<unsigned char>(c);
-        if (c == '&') out += "&amp;";
-        else if (c == '<') out += "&lt;";
-        else if (c == '>') out += "&gt;";
-        else if (c == '\t') out += "&#9;";
-        else if (byte < 0x20) continue;  // XML 1.0 has no way to write the other control characters
-        else out += c;
+        if (c == '&')
+            out += "&amp;";
+        else if (c == '<')
+            out += "&lt;";
+        else if (c == '>')
+            out += "&gt;";
+        else if (c == '\t')
+            out += "&#9;";
+        else if (byte < 0x20)
+            continue;  // XML 1.0 has no way to write the other control characters
+        else
+            out += c;
     }
     return out;
 }
@@ -335,13 +345,15 @@ std::string FormatKvtml(const std::vector<Entry>& entries, std::u16string_view t
         "<kvtml version=\"2.0\">\n"
         "  <information>\n"
         "    <generator>Quorvel base editor</generator>\n"
-        "    " + Element("title", title) + "\n"
+        "    " +
+        Element("title", title) +
+        "\n"
         "  </information>\n"
         "  <identifiers>\n";
     const char16_t* names[] = {u"Word", u"Translation"};
     for (int id = 0; id < 2; ++id)
-        xml += "    <identifier id=\"" + std::to_string(id) + "\">\n      " + Element("name", names[id]) +
-               "\n      " + Element("locale", names[id]) + "\n    </identifier>\n";
+        xml += "    <identifier id=\"" + std::to_string(id) + "\">\n      " + Element("name", names[id]) + "\n      " +
+               Element("locale", names[id]) + "\n    </identifier>\n";
     xml += "  </identifiers>\n  <entries>\n";
     std::string lesson;
     int id = 0;

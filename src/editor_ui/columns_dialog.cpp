@@ -68,14 +68,16 @@ void ColumnsDialog::ShowPreview(const SourceTable& table) {
     table_->setHorizontalHeaderLabels(labels);
     for (size_t row = 0; row < rows; ++row)
         for (size_t column = 0; column < table.rows[row].size() && column < table.columns.size(); ++column)
-            table_->setItem(static_cast<int>(row), static_cast<int>(column), new QTableWidgetItem(Q(table.rows[row][column])));
+            table_->setItem(static_cast<int>(row), static_cast<int>(column),
+                            new QTableWidgetItem(Q(table.rows[row][column])));
     table_->horizontalHeader()->setSectionResizeMode(table.columns.size() > 4 ? QHeaderView::ResizeToContents
-                                                                               : QHeaderView::Stretch);
+                                                                              : QHeaderView::Stretch);
 }
 
 ColumnMapping ColumnsDialog::Mapping() const {
     ColumnMapping mapping;
-    for (int cell = 0; cell < kColumns; ++cell) mapping.source[static_cast<size_t>(cell)] = mapping_[cell]->currentIndex() - 1;
+    for (int cell = 0; cell < kColumns; ++cell)
+        mapping.source[static_cast<size_t>(cell)] = mapping_[cell]->currentIndex() - 1;
     return mapping;
 }
 

@@ -61,6 +61,11 @@ TEST(AnkiText, HeaderLinesDecideSeparatorHtmlAndWhichColumnsAreFields) {
          {u"", u""},
          {{u"#tag", u"хэштег"}},
          {{0, -1, 1}}},
+        {"and so is one like a header line with a key Anki does not know",
+         "#separator:tab\n#note:a\tзаметка\n",
+         {u"", u""},
+         {{u"#note:a", u"заметка"}},
+         {{0, -1, 1}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -90,8 +95,9 @@ TEST(AnkiText, WrittenEntriesReadBackAsTheyWere) {
     entries[3].cells = {u"<b>not html</b>", u"", u"&amp;"};
     const std::string text = FormatAnkiText(entries);
     EXPECT_EQ(text.substr(0, text.find('\n', 50)), "#separator:tab\n#html:false\n#columns:Front\tBack\tTranscription");
-    EXPECT_EQ(text.substr(text.find("house")), "house\tдом\thaʊs\n\"tab\there\"\t\"\"\"quoted\"\"\"\t\n\"#hash\"\t spaced \t\n"
-                                              "<b>not html</b>\t&amp;\t\n");
+    EXPECT_EQ(text.substr(text.find("house")),
+              "house\tдом\thaʊs\n\"tab\there\"\t\"\"\"quoted\"\"\"\t\n\"#hash\"\t spaced \t\n"
+              "<b>not html</b>\t&amp;\t\n");
     const SourceTable table = ReadAnkiText(text);
     EXPECT_EQ(ImportTable(table, table.mapping).entries, entries);
 }

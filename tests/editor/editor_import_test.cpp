@@ -84,8 +84,9 @@ TEST_F(EditorImportTest, ALongImportIsOfferedAsPartsFirst) {
     std::filesystem::create_directories(folder.path / "Bases");
     EXPECT_FALSE(editor.ImportFrom(file));
     ASSERT_EQ(shell.confirmations.size(), 1u);
-    EXPECT_EQ(shell.confirmations[0], u"long.txt holds 450 entries, but the trainer uses only 300 of a base. Write "
-                                      u"them as 2 bases of at most 300 entries each, named like \"long 1.qrv\"?");
+    EXPECT_EQ(shell.confirmations[0],
+              u"long.txt holds 450 entries, but the trainer uses only 300 of a base. Write "
+              u"them as 2 bases of at most 300 entries each, named like \"long 1.qrv\"?");
     EXPECT_EQ(shell.dialogFolders.back(), folder.path / "Bases" / "long.qrv");
     EXPECT_EQ(table.Size(), 0) << "the parts are written, the table stays";
     EXPECT_EQ(shell.statuses.back(), u"Written: Long 1.qrv, Long 2.qrv");

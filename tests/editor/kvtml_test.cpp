@@ -57,13 +57,15 @@ TEST(Kvtml, OneLanguageGivesItsTextAndComment) {
     EXPECT_EQ(table.columns[0].alias, u"en");
     const TableImport imported = ImportTable(table, table.mapping);
     ASSERT_FALSE(imported.entries.empty());
-    EXPECT_EQ(imported.entries[0].cells, (std::array<std::u16string, 3>{u"bear", u"", u"Large heavy animal with thick fur"}));
+    EXPECT_EQ(imported.entries[0].cells,
+              (std::array<std::u16string, 3>{u"bear", u"", u"Large heavy animal with thick fur"}));
 }
 
 TEST(Kvtml, VersionOneEntries) {
-    const std::string list = "<?xml version=\"1.0\"?>\n<!DOCTYPE kvtml SYSTEM \"kvoctrain.dtd\">\n"
-                             "<kvtml encoding=\"UTF-8\">\n<e>\n\t<o l=\"en\" p=\"haʊs\" r=\"a building\">house</o>\n"
-                             "\t<t l=\"ru\">дом</t>\n</e>\n<e><o>cat</o><t>кошка</t></e>\n<e><o>alone</o><t></t></e>\n</kvtml>\n";
+    const std::string list =
+        "<?xml version=\"1.0\"?>\n<!DOCTYPE kvtml SYSTEM \"kvoctrain.dtd\">\n"
+        "<kvtml encoding=\"UTF-8\">\n<e>\n\t<o l=\"en\" p=\"haʊs\" r=\"a building\">house</o>\n"
+        "\t<t l=\"ru\">дом</t>\n</e>\n<e><o>cat</o><t>кошка</t></e>\n<e><o>alone</o><t></t></e>\n</kvtml>\n";
     const SourceTable table = ReadKvtml(list);
     ASSERT_EQ(table.error, "");
     EXPECT_EQ(table.columns[1].alias, u"ru");
@@ -81,10 +83,13 @@ TEST(Kvtml, VersionOneEntries) {
 TEST(Kvtml, AListSayingUtf8ButHoldingLatin1IsReadAsLatin1) {
     const SourceTable swedish = ReadKvtml(ReadBytes(kKdeLists / "sv" / "animals.kvtml"));
     ASSERT_EQ(swedish.error, "");
-    EXPECT_TRUE(std::any_of(swedish.rows.begin(), swedish.rows.end(), [](const auto& row) { return row[0] == u"björn"; }));
-    const std::string declared = "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\n<kvtml><e><o>\xE4\xEE\xEC</o><t>x</t></e></kvtml>";
+    EXPECT_TRUE(
+        std::any_of(swedish.rows.begin(), swedish.rows.end(), [](const auto& row) { return row[0] == u"björn"; }));
+    const std::string declared =
+        "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\n<kvtml><e><o>\xE4\xEE\xEC</o><t>x</t></e></kvtml>";
     EXPECT_EQ(ReadKvtml(declared).rows.at(0)[0], u"дом");
-    const std::string valid = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<kvtml><e><o>\xC3\xA4</o><t>x</t></e></kvtml>";
+    const std::string valid =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<kvtml><e><o>\xC3\xA4</o><t>x</t></e></kvtml>";
     EXPECT_EQ(ReadKvtml(valid).rows.at(0)[0], u"ä");
 }
 
@@ -102,12 +107,15 @@ TEST(Kvtml, LanguagesAreChosenByNumberNameOrLocale) {
     const SourceTable table = ReadKvtml(list);
     ASSERT_EQ(table.error, "");
     ASSERT_EQ(table.rows.size(), 1u);
-    EXPECT_EQ(table.rows[0], (std::vector<std::u16string>{u"house", u"Haus", u"дом", u"haʊs", u"haʊ̯s", u"", u"", u"das", u""}));
+    EXPECT_EQ(table.rows[0],
+              (std::vector<std::u16string>{u"house", u"Haus", u"дом", u"haʊs", u"haʊ̯s", u"", u"", u"das", u""}));
     const struct {
         std::u16string_view choice;
         int column;
-    } cases[] = {{u"1", 0}, {u"3", 2}, {u"9", 8}, {u"10", -1}, {u"0", -1}, {u"german", 1}, {u"DE", 1},
-                 {u"ru", 2}, {u"Russian pronunciation", 5}, {u"French", -1}, {u"", -1}};
+    } cases[] = {{u"1", 0},       {u"3", 2},  {u"9", 8},
+                 {u"10", -1},     {u"0", -1}, {u"german", 1},
+                 {u"DE", 1},      {u"ru", 2}, {u"Russian pronunciation", 5},
+                 {u"French", -1}, {u"", -1}};
     for (const auto& c : cases) EXPECT_EQ(FindColumn(table, c.choice), c.column) << ToStore(c.choice);
     EXPECT_EQ(table.transcriptionOf[1], 4);
 }
@@ -120,20 +128,21 @@ TEST(Kvtml, HostileAndBrokenDocumentsAreRefusedInOneLine) {
     } cases[] = {
         {"an outside entity",
          "<?xml version=\"1.0\"?><!DOCTYPE kvtml [<!ENTITY x SYSTEM \"file:///etc/passwd\">]>"
-         "<kvtml version=\"2.0\"><entries><entry><translation id=\"0\"><text>&x;</text></translation></entry></entries></kvtml>",
+         "<kvtml version=\"2.0\"><entries><entry><translation "
+         "id=\"0\"><text>&x;</text></translation></entry></entries></kvtml>",
          "it declares entities, which a word list never needs"},
         {"billion laughs",
-         "<?xml version=\"1.0\"?><!DOCTYPE kvtml [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\">"
-         "<!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;\"><!ENTITY d \"&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;\">]><kvtml>&d;&d;</kvtml>",
+         "<?xml version=\"1.0\"?><!DOCTYPE kvtml [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b "
+         "\"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\">"
+         "<!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;\"><!ENTITY d "
+         "\"&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;\">]><kvtml>&d;&d;</kvtml>",
          "it declares entities, which a word list never needs"},
         {"an outside parameter entity",
          "<?xml version=\"1.0\"?><!DOCTYPE kvtml [<!ENTITY % p SYSTEM \"http://example.invalid/p.dtd\"> %p;]><kvtml/>",
          "it declares entities, which a word list never needs"},
-        {"an outside DTD",
-         "<?xml version=\"1.0\"?><!DOCTYPE kvtml SYSTEM \"http://example.invalid/evil.dtd\"><kvtml/>",
+        {"an outside DTD", "<?xml version=\"1.0\"?><!DOCTYPE kvtml SYSTEM \"http://example.invalid/evil.dtd\"><kvtml/>",
          "it names an outside DTD, which is never read"},
-        {"a local DTD",
-         "<?xml version=\"1.0\"?><!DOCTYPE kvtml SYSTEM \"/etc/passwd\"><kvtml/>",
+        {"a local DTD", "<?xml version=\"1.0\"?><!DOCTYPE kvtml SYSTEM \"/etc/passwd\"><kvtml/>",
          "it names an outside DTD, which is never read"},
         {"an undeclared entity", "<?xml version=\"1.0\"?><kvtml>&x;</kvtml>",
          "it is not well-formed XML (line 1: Entity 'x' not defined)"},
@@ -141,8 +150,10 @@ TEST(Kvtml, HostileAndBrokenDocumentsAreRefusedInOneLine) {
          "it is not well-formed XML (line 3: Premature end of data in tag entries line 3)"},
         {"a message libxml2 gives in two lines",
          "<?xml version=\"1.0\" encoding=\"UTF-8>\n<kvtml version=\"2.0\"><identifiers><identifier id=\"0\"/>"
-         "</identifiers>\n<entries><entry><translation id=\"0\"><text>\xFF</text></translation></entry></entries></kvtml>",
-         "it is not well-formed XML (line 3: Input is not proper UTF-8, indicate encoding ! Bytes: 0xFF 0x3C 0x2F 0x74)"},
+         "</identifiers>\n<entries><entry><translation "
+         "id=\"0\"><text>\xFF</text></translation></entry></entries></kvtml>",
+         "it is not well-formed XML (line 3: Input is not proper UTF-8, indicate encoding ! Bytes: 0xFF 0x3C 0x2F "
+         "0x74)"},
         {"another XML document", "<?xml version=\"1.0\"?><html><body/></html>", "it is XML, but not a KVTML word list"},
         {"no languages", "<kvtml version=\"2.0\"><entries/></kvtml>", "it is a KVTML file without languages"},
     };
@@ -163,9 +174,11 @@ TEST(Kvtml, WrittenEntriesReadBackAsTheyWere) {
     entries[3].cells = {u"😀", u"ˈθɪŋ", u"&amp;"};
     const std::string xml = FormatKvtml(entries, u"My <words>");
     EXPECT_NE(xml.find("<title>My &lt;words&gt;</title>"), std::string::npos);
-    EXPECT_NE(xml.find("<container>\n      <name>My &lt;words&gt;</name>\n      <inpractice>true</inpractice>\n"
-                       "      <entry id=\"0\"/>\n      <entry id=\"1\"/>\n      <entry id=\"2\"/>\n      <entry id=\"3\"/>\n"),
-              std::string::npos);
+    EXPECT_NE(
+        xml.find(
+            "<container>\n      <name>My &lt;words&gt;</name>\n      <inpractice>true</inpractice>\n"
+            "      <entry id=\"0\"/>\n      <entry id=\"1\"/>\n      <entry id=\"2\"/>\n      <entry id=\"3\"/>\n"),
+        std::string::npos);
     const SourceTable table = ReadKvtml(xml);
     ASSERT_EQ(table.error, "");
     EXPECT_EQ(ImportTable(table, table.mapping).entries, entries);
