@@ -1,6 +1,7 @@
 #include "editor/anki_text.h"
 
 #include <algorithm>
+#include <map>
 #include <optional>
 
 #include "editor/html_text.h"
@@ -79,7 +80,8 @@ struct Header {
     bool html = false;
     std::string columns;            // the raw "#columns:" value
     std::vector<size_t> notFields;  // 0-based
-    std::string_view body;          // what follows the header lines
+    std::optional<size_t> noteTypeColumn;
+    std::string_view body;  // what follows the header lines
     std::string error;
 };
 
@@ -101,7 +103,9 @@ Header ReadHeader(std::string_view data) {
         } else if (std::find(std::begin(kSpecialColumns), std::end(kSpecialColumns), line->key) !=
                    std::end(kSpecialColumns)) {
             const int number = std::atoi(line->value.c_str());
-            if (number >= 1) header.notFields.push_back(static_cast<size_t>(number - 1));
+            if (number < 1) continue;
+            header.notFields.push_back(static_cast<size_t>(number - 1));
+            if (line->key == "notetype column") header.noteTypeColumn = static_cast<size_t>(number - 1);
         }
     }
     header.body = data;
@@ -142,6 +146,23 @@ std::string QuotedField(std::string field) {
     return quoted + "\"";
 }
 
+// The note type most notes name; their fields are the columns. Nothing when the file names none.
+std::optional<std::u16string> CommonNoteType(const Header& header, const ParsedTable& parsed) {
+    if (!header.noteTypeColumn) return std::nullopt;
+    std::map<std::u16string, size_t> counts;
+    for (const auto& cells : parsed.rows)
+        if (*header.noteTypeColumn < cells.size()) ++counts[cells[*header.noteTypeColumn]];
+    if (counts.empty()) return std::nullopt;
+    return std::max_element(counts.begin(), counts.end(),
+                            [](const auto& a, const auto& b) { return a.second < b.second; })
+        ->first;
+}
+
+bool OfType(const std::vector<std::u16string>& cells, const Header& header,
+            const std::optional<std::u16string>& noteType) {
+    return !noteType || (*header.noteTypeColumn < cells.size() && cells[*header.noteTypeColumn] == *noteType);
+}
+
 }  // namespace
 
 bool HasAnkiTextHeader(std::string_view data) {
@@ -171,7 +192,12 @@ SourceTable ReadAnkiText(std::string_view data) {
     for (size_t column = 0; column < width; ++column)
         if (IsField(header, column)) fields.push_back(column);
     for (size_t column : fields) table.columns.push_back({column < names.size() ? names[column] : u"", {}});
+    const std::optional<std::u16string> noteType = CommonNoteType(header, parsed);
     for (const std::vector<std::u16string>& cells : parsed.rows) {
+        if (!OfType(cells, header, noteType)) {
+            ++table.otherTypeNotes;
+            continue;
+        }
         std::vector<std::u16string> row;
         for (size_t column : fields) {
             const std::u16string cell = column < cells.size() ? cells[column] : u"";

@@ -13,7 +13,8 @@ namespace qrv::editor {
 bool HasAnkiTextHeader(std::string_view data);
 
 // Anki's "Notes in Plain Text", with or without its header lines: the columns a header names as note type,
-// deck, tags or guid are not fields; "#html:true" fields become text; "#columns:" names the fields. Without a
+// deck, tags or guid are not fields, and notes of other note types than the one most notes use are left out
+// (their fields differ); "#html:true" fields become text; "#columns:" names the fields. Without a
 // header the separator is guessed and the fields are plain text. By default the first field is the word and
 // the second the translation; a later field named like a transcription (IPA, Pronunciation...) is the
 // transcription.

@@ -78,6 +78,14 @@ TEST(AnkiText, HeaderLinesDecideSeparatorHtmlAndWhichColumnsAreFields) {
     }
 }
 
+TEST(AnkiText, NotesOfOtherNoteTypesAreLeftOutAndCounted) {
+    const SourceTable table = ReadAnkiText(
+        "#separator:tab\n#notetype column:1\nBasic\tcat\tкошка\nCloze\t{{c1::dog}}\t\nBasic\tant\tмуравей\n");
+    EXPECT_EQ(table.rows, (Rows{{u"cat", u"кошка"}, {u"ant", u"муравей"}}));
+    EXPECT_EQ(table.otherTypeNotes, 1u);
+    EXPECT_EQ(ReadAnkiText("#separator:tab\nBasic\tcat\nCloze\tdog\n").otherTypeNotes, 0u) << "no note type column";
+}
+
 TEST(AnkiText, WhatIsNoHeader) {
     for (const char* text : {"word\ttranslation\n", "#hashtag\tтег\n", "# comment: no key\n", "#:x\n", ""})
         EXPECT_FALSE(HasAnkiTextHeader(text)) << text;
