@@ -139,7 +139,8 @@ ColumnMapping FieldMapping(const std::vector<SourceColumn>& columns) {
 namespace {
 
 std::string QuotedField(std::string field) {
-    const bool needsQuotes = field.find_first_of("\t\"\r\n") != std::string::npos || field.starts_with('#');
+    const bool needsQuotes = field.find_first_of("\t\"\r\n") != std::string::npos || field.starts_with('#') ||
+                             field.starts_with(kBom);  // else read as a header line, or as the file's mark
     if (!needsQuotes) return field;
     std::string quoted = "\"";
     for (char c : field) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);

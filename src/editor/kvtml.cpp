@@ -1,5 +1,6 @@
 #include "editor/kvtml.h"
 
+#include <libxml/SAX2.h>
 #include <libxml/parser.h>
 #include <libxml/parserInternals.h>
 #include <libxml/tree.h>
@@ -41,8 +42,14 @@ void Refuse(void* context, std::string refusal) {
 }
 
 // The DOCTYPE: its DTD is never loaded, and only KVTML's own may be named.
-void OnDoctype(void* context, const xmlChar*, const xmlChar*, const xmlChar* systemId) {
-    if (systemId && !NamesKvtmlDtd(systemId)) Refuse(context, "it names an outside DTD, which is never read");
+void OnDoctype(void* context, const xmlChar* name, const xmlChar* publicId, const xmlChar* systemId) {
+    if (systemId && !NamesKvtmlDtd(systemId)) {
+        Refuse(context, "it names an outside DTD, which is never read");
+        return;
+    }
+    // Only records the declaration (nothing is loaded); what the internal subset holds is attached to it and
+    // freed with the document.
+    xmlSAX2InternalSubset(context, name, publicId, systemId);
 }
 
 void OnEntityDeclaration(void* context, const xmlChar*, int, const xmlChar*, const xmlChar*, xmlChar*) {

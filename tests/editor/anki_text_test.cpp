@@ -96,16 +96,17 @@ TEST(AnkiText, WhatIsNoHeader) {
 }
 
 TEST(AnkiText, WrittenEntriesReadBackAsTheyWere) {
-    std::vector<Entry> entries(4);
+    std::vector<Entry> entries(5);
     entries[0].cells = {u"house", u"haʊs", u"дом"};
     entries[1].cells = {u"tab\there", u"", u"\"quoted\""};
     entries[2].cells = {u"#hash", u"", u" spaced "};
     entries[3].cells = {u"<b>not html</b>", u"", u"&amp;"};
+    entries[4].cells = {u"\uFEFFmarked", u"", u"x"};
     const std::string text = FormatAnkiText(entries);
     EXPECT_EQ(text.substr(0, text.find('\n', 50)), "#separator:tab\n#html:false\n#columns:Front\tBack\tTranscription");
     EXPECT_EQ(text.substr(text.find("house")),
               "house\tдом\thaʊs\n\"tab\there\"\t\"\"\"quoted\"\"\"\t\n\"#hash\"\t spaced \t\n"
-              "<b>not html</b>\t&amp;\t\n");
+              "<b>not html</b>\t&amp;\t\n\"\uFEFFmarked\"\tx\t\n");
     const SourceTable table = ReadAnkiText(text);
     EXPECT_EQ(ImportTable(table, table.mapping).entries, entries);
 }

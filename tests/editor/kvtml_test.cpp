@@ -166,6 +166,15 @@ TEST(Kvtml, HostileAndBrokenDocumentsAreRefusedInOneLine) {
     }
 }
 
+// What an internal subset may hold besides entities is kept with the document and freed with it.
+TEST(Kvtml, AnInternalSubsetWithoutEntitiesIsRead) {
+    const SourceTable table = ReadKvtml(
+        "<?xml version=\"1.0\"?><!DOCTYPE kvtml [<?pi data?><!-- note --><!ELEMENT kvtml ANY>]>"
+        "<kvtml><e><o>cat</o><t>кошка</t></e></kvtml>");
+    EXPECT_EQ(table.error, "");
+    EXPECT_EQ(table.rows.size(), 1u);
+}
+
 TEST(Kvtml, WrittenEntriesReadBackAsTheyWere) {
     std::vector<Entry> entries(4);
     entries[0].cells = {u"house", u"haʊs", u"дом"};
