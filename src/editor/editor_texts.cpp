@@ -130,6 +130,8 @@ constexpr TextPair kTexts[] = {
     {Text::UnknownExportFormat, u"%1 names no format the editor writes: name it .kvtml, .txt or .csv.",
      u"%1: неизвестный формат; выберите расширение .kvtml, .txt или .csv."},
     {Text::Field, u"%1: %2", u"%1: %2"},
+    {Text::PronunciationOf, u"%1 (pronunciation)", u"%1 (произношение)"},
+    {Text::CommentOf, u"%1 (comment)", u"%1 (комментарий)"},
 };
 // clang-format on
 

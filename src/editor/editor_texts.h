@@ -90,6 +90,8 @@ enum class Text {
     PartsWritten,
     UnknownExportFormat,
     Field,
+    PronunciationOf,
+    CommentOf,
     Count
 };
 

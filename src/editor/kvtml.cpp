@@ -214,10 +214,12 @@ SourceTable TableOf(Languages languages) {
     SourceTable table;
     const size_t count = languages.names.size();
     table.columns = languages.names;
-    for (const SourceColumn& language : languages.names)
-        table.columns.push_back({language.name.empty() ? u"" : language.name + u" pronunciation", {}});
-    for (const SourceColumn& language : languages.names)
-        table.columns.push_back({language.name.empty() ? u"" : language.name + u" comment", {}});
+    for (const auto part : {SourceColumn::Part::Pronunciation, SourceColumn::Part::Comment})
+        for (size_t language = 0; language < count; ++language) {
+            const std::u16string& name = languages.names[language].name;
+            const std::u16string suffix = part == SourceColumn::Part::Pronunciation ? u" pronunciation" : u" comment";
+            table.columns.push_back({name.empty() ? u"" : name + suffix, {}, part, static_cast<int>(language)});
+        }
     table.transcriptionOf.assign(table.columns.size(), -1);
     for (size_t language = 0; language < count; ++language)
         table.transcriptionOf[language] = static_cast<int>(count + language);

@@ -9,8 +9,12 @@
 namespace qrv::editor {
 
 struct SourceColumn {
+    // A word list's language has its text, and its pronunciation and comment as columns of their own.
+    enum class Part { Text, Pronunciation, Comment };
     std::u16string name;   // a field's or language's name, a header cell; may be empty
     std::u16string alias;  // a second name that chooses it: a language's locale
+    Part part = Part::Text;
+    int language = -1;  // Pronunciation, Comment: the column of their language's text
 };
 
 // What an import reads from a word list, a deck or a spreadsheet: its columns and rows as text, and which

@@ -18,6 +18,21 @@ QString Q(const std::u16string& text) {
     return QString::fromStdU16String(text);
 }
 
+std::u16string Number(size_t column) {
+    return QString::number(column + 1).toStdU16String();
+}
+
+// A column as the user knows it: its field's name, its language's name with what of the language it holds,
+// or its number.
+std::u16string Label(const EditorTexts& texts, const SourceTable& table, size_t column) {
+    const SourceColumn& source = table.columns[column];
+    if (source.part != SourceColumn::Part::Text && source.language >= 0) {
+        const Text part = source.part == SourceColumn::Part::Pronunciation ? Text::PronunciationOf : Text::CommentOf;
+        return texts.Format(part, {Label(texts, table, static_cast<size_t>(source.language))});
+    }
+    return source.name.empty() ? texts.Format(Text::SourceColumn, {Number(column)}) : source.name;
+}
+
 }  // namespace
 
 ColumnsDialog::ColumnsDialog(const EditorTexts& texts, const std::u16string& fileName, const SourceTable& table,
@@ -32,10 +47,9 @@ ColumnsDialog::ColumnsDialog(const EditorTexts& texts, const std::u16string& fil
         mapping_[cell]->setObjectName(QStringLiteral("importColumn%1").arg(cell));
         mapping_[cell]->addItem(Q(texts(Text::NoColumn)));
         for (size_t column = 0; column < table.columns.size(); ++column) {
-            const std::u16string number = QString::number(column + 1).toStdU16String();
-            const std::u16string& name = table.columns[column].name;
-            mapping_[cell]->addItem(Q(name.empty() ? texts.Format(Text::SourceColumn, {number})
-                                                   : texts.Format(Text::Field, {number, name})));
+            const bool numbered = !table.columns[column].name.empty() || table.columns[column].language >= 0;
+            const std::u16string label = Label(texts, table, column);
+            mapping_[cell]->addItem(Q(numbered ? texts.Format(Text::Field, {Number(column), label}) : label));
         }
         mapping_[cell]->setCurrentIndex(table.mapping.source[static_cast<size_t>(cell)] + 1);
         form->addRow(Q(texts(names[cell])) + QStringLiteral(":"), mapping_[cell]);
@@ -60,11 +74,7 @@ void ColumnsDialog::ShowPreview(const SourceTable& table) {
     table_->setRowCount(static_cast<int>(rows));
     table_->setColumnCount(static_cast<int>(table.columns.size()));
     QStringList labels;
-    for (size_t column = 0; column < table.columns.size(); ++column) {
-        const std::u16string& name = table.columns[column].name;
-        labels << (name.empty() ? Q(texts_.Format(Text::SourceColumn, {QString::number(column + 1).toStdU16String()}))
-                                : Q(name));
-    }
+    for (size_t column = 0; column < table.columns.size(); ++column) labels << Q(Label(texts_, table, column));
     table_->setHorizontalHeaderLabels(labels);
     for (size_t row = 0; row < rows; ++row)
         for (size_t column = 0; column < table.rows[row].size() && column < table.columns.size(); ++column)

@@ -19,6 +19,7 @@
 
 #include "support/fake_editor_shell.h"
 #include "editor/anki_text.h"
+#include "editor/kvtml.h"
 #include "editor_ui/columns_dialog.h"
 #include "editor_ui/import_dialog.h"
 #include "support/text_fits.h"
@@ -219,6 +220,27 @@ TEST(ColumnsPreview, FieldsOfADeckAreChosenByName) {
                                (language == EditorTexts::Language::English ? QStringLiteral("/editor-import.png")
                                                                           : QStringLiteral("/editor-import-ru.png")));
     }
+}
+
+// A word list's columns: each language, and its pronunciation and comment, in the user's language.
+TEST(ColumnsPreview, AWordListsColumnsAreNamedByLanguage) {
+    const SourceTable list = ReadKvtml(
+        "<kvtml version=\"2.0\"><identifiers><identifier id=\"0\"><name>English</name></identifier>"
+        "<identifier id=\"1\"/></identifiers><entries><entry><translation id=\"0\"><text>house</text>"
+        "<pronunciation>haʊs</pronunciation></translation><translation id=\"1\"><text>дом</text></translation>"
+        "</entry></entries></kvtml>");
+    ASSERT_EQ(list.error, "");
+    const EditorTexts texts(EditorTexts::Language::Russian);
+    ColumnsDialog dialog(texts, u"list.kvtml", list);
+    auto* preview = dialog.findChild<QTableWidget*>(QStringLiteral("importPreview"));
+    QStringList labels;
+    for (int column = 0; column < preview->columnCount(); ++column) labels << preview->horizontalHeaderItem(column)->text();
+    EXPECT_EQ(labels, (QStringList{QStringLiteral("English"), QStringLiteral("Столбец 2"),
+                                   QStringLiteral("English (произношение)"), QStringLiteral("Столбец 2 (произношение)"),
+                                   QStringLiteral("English (комментарий)"), QStringLiteral("Столбец 2 (комментарий)")}));
+    auto* transcription = dialog.findChild<QComboBox*>(QStringLiteral("importColumn1"));
+    EXPECT_EQ(transcription->currentText(), QStringLiteral("3: English (произношение)"));
+    EXPECT_EQ(transcription->itemText(2), QStringLiteral("Столбец 2"));
 }
 
 // The program in the program folder, beside the trainer that starts it, run as a script would run it.
