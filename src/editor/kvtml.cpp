@@ -4,6 +4,7 @@
 #include <libxml/parser.h>
 #include <libxml/parserInternals.h>
 #include <libxml/tree.h>
+#include <libxml/xmlerror.h>
 
 #include <algorithm>
 #include <cctype>
@@ -136,7 +137,19 @@ std::string Latin1ToUtf8(std::string_view bytes) {
     return utf8;
 }
 
+void IgnoreMessage(void*, const char*, ...) {}
+
+void IgnoreError(void*, xmlErrorPtr) {}
+
+// libxml2 prints some problems (a failed character conversion) on standard error whatever the parser's
+// options say; the user hears of a broken file in the one line the importer gives.
+void SilenceLibxml2() {
+    xmlSetGenericErrorFunc(nullptr, IgnoreMessage);
+    xmlSetStructuredErrorFunc(nullptr, IgnoreError);
+}
+
 Parsed ParseSafely(std::string_view original) {
+    SilenceLibxml2();
     Parsed parsed;
     const bool latin1 = WrittenInLatin1(original);
     const std::string transcoded = latin1 ? Latin1ToUtf8(original) : std::string();

@@ -262,6 +262,14 @@ TEST(BuiltEditor, ConvertsWithoutADisplayAndFailsInOneLine) {
               "qrv_editor: \"/bin/ls\" is not text in UTF-8 (a binary file, or text "
               "saved as UTF-16): nothing imported\n");
     EXPECT_FALSE(std::filesystem::exists(folder.path / "ls.qrv"));
+    // libxml2 would print its own lines about a failed conversion.
+    const auto japanese = folder.Write("japanese.kvtml", "<?xml version=\"1.0\" encoding=\"Shift_JIS\"?>\n"
+                                                         "<kvtml><e><o>\xF6\x81\xFF\x80</o></e></kvtml>");
+    EXPECT_EQ(run("--import '" + japanese.string() + "' --output '" + (folder.path / "j.qrv").string() + "'"), 1);
+    EXPECT_EQ(ReadBytes(folder.path / "errors"),
+              "qrv_editor: \"" + japanese.string() +
+                  "\" cannot be imported: it is not well-formed XML (line 2: Premature end of data in tag o line 2); "
+                  "nothing imported\n");
     EXPECT_EQ(run("--help >'" + (folder.path / "usage").string() + "'"), 0);
     EXPECT_EQ(ReadBytes(folder.path / "usage").rfind("Usage:\n", 0), 0u);
     EXPECT_EQ(run("--export '" + (folder.path / "none.qrv").string() + "' --output x.csv"), 1);
