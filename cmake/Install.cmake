@@ -104,6 +104,8 @@ set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-dejavu-core, fonts-libe
 string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS ", libsqlite3-0")
 # The editor reads Anki packages: zip archives, zstd and SQLite, linked; shlibdeps finds them as well.
 string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS ", libzip4, libzstd1")
+# The editor reads KVTML word lists with libxml2; shlibdeps finds it as well.
+string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS ", libxml2")
 # WenQuanYi Micro Hei is the small font with all of Chinese, Japanese and Korean; Droid Sans Fallback lacks most
 # Hangul. espeak-ng: the pronunciation plug-in.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS

@@ -6,11 +6,13 @@ packages=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libfontconfig-
           fonts-liberation2 qt6-translations-l10n libutf8proc-dev)
 packages+=(libsqlite3-dev)  # the spaced review plug-in: SQLite's header; the library loads at run time
 packages+=(libzip-dev libzstd-dev)  # the editor's Anki import: zip archives, zstd; it links SQLite too
+packages+=(libxml2-dev)  # the editor reads KVTML word lists
 if [[ $kind == test ]]; then
   packages+=(libgtest-dev libgmock-dev googletest libbenchmark-dev gcc-multilib g++-multilib
              binutils-mingw-w64-i686 python3 python3-pefile clang libclang-rt-14-dev
              dpkg-dev file lintian desktop-file-utils appstream shared-mime-info
              linux-perf time sqlite3 unzip  # sqlite3, unzip: the Anki import's benchmark
+             kdeedu-kvtml-data kwordquiz  # word lists by others, read by the editor's import tests
              fonts-wqy-microhei fonts-lohit-deva fonts-tlwg-garuda-ttf  # Chinese, Japanese and Korean, Devanagari, Thai
              fonts-noto-color-emoji)
   # The comparison with ts-fsrs runs on Node.js and npm; Debian's only where none is installed, since npm

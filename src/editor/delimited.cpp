@@ -93,19 +93,6 @@ std::u16string LowerAscii(std::u16string text) {
     return text;
 }
 
-// Line breaks become single spaces: a cell is one line of the base.
-bool JoinLineBreaks(std::u16string& cell) {
-    if (!HoldsLineBreak(cell)) return false;
-    std::u16string joined;
-    for (size_t i = 0; i < cell.size(); ++i) {
-        const bool lineEnd = cell[i] == u'\r' || cell[i] == u'\n';
-        if (lineEnd && cell[i] == u'\r' && i + 1 < cell.size() && cell[i + 1] == u'\n') continue;
-        joined += lineEnd ? u' ' : cell[i];
-    }
-    cell = std::move(joined);
-    return true;
-}
-
 std::string QuotedCsvField(std::string field) {
     const bool needsQuotes = field.find_first_of(",;\"\r\n\t") != std::string::npos ||
                              (!field.empty() && (field.front() == ' ' || field.back() == ' '));
@@ -123,6 +110,18 @@ std::u16string QuotedTsvCell(const std::u16string& cell) {
 }
 
 }  // namespace
+
+bool JoinLineBreaks(std::u16string& cell) {
+    if (!HoldsLineBreak(cell)) return false;
+    std::u16string joined;
+    for (size_t i = 0; i < cell.size(); ++i) {
+        const bool lineEnd = cell[i] == u'\r' || cell[i] == u'\n';
+        if (lineEnd && cell[i] == u'\r' && i + 1 < cell.size() && cell[i + 1] == u'\n') continue;
+        joined += lineEnd ? u' ' : cell[i];
+    }
+    cell = std::move(joined);
+    return true;
+}
 
 ParsedTable ParseDelimited(std::string_view data, const ParseOptions& options, const ProgressReport& progress) {
     data = WithoutBom(data);

@@ -59,6 +59,9 @@ bool LooksLikeHeader(const std::vector<std::u16string>& firstRow);
 // The options a file of this content most likely wants.
 ImportOptions GuessImportOptions(std::string_view data);
 
+// Line breaks become single spaces, a cell being one line of the base; true when there were any.
+bool JoinLineBreaks(std::u16string& cell);
+
 struct ImportResult {
     std::vector<Entry> entries;
     int skippedEmptyRows = 0;  // no mapped cell held text

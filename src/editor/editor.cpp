@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+#include "editor/anki_text.h"
+#include "editor/base_parts.h"
+#include "editor/import_source.h"
+#include "editor/kvtml.h"
 #include "platform/atomic_file.h"
 #include "platform/ini_file.h"
 #include "platform/program_files.h"
@@ -213,8 +217,64 @@ bool Editor::SaveTo(const std::filesystem::path& file) {
 
 bool Editor::ImportFile() {
     const std::filesystem::path folder = file_.empty() ? env_.programFolder : file_.parent_path();
-    const auto chosen = env_.shell.OpenFileDialog(folder, env_.texts(Text::DelimitedFilter));
+    const auto chosen = env_.shell.OpenFileDialog(folder, env_.texts(Text::ImportFilter));
     return chosen && ImportFrom(*chosen);
+}
+
+// CSV and TSV through their own preview (delimiter, header row); word lists and decks through the choice
+// of their fields. Nothing when cancelled or refused.
+std::optional<std::vector<Entry>> Editor::ReadImport(const std::filesystem::path& file, const std::string& bytes) {
+    const SourceFormat format = RecogniseFormat(bytes, file);
+    if (format == SourceFormat::NotText) {
+        env_.shell.MessageBox(env_.texts.Format(Text::NotUtf8Text, {NameOf(file)}), BoxIcon::Error);
+        return std::nullopt;
+    }
+    if (format == SourceFormat::Delimited) {
+        const auto options = env_.shell.AskImportOptions(NameOf(file), bytes, GuessImportOptions(bytes));
+        if (!options) return std::nullopt;
+        const ProgressReport progress = env_.shell.BeginProgress(env_.texts.Format(Text::Importing, {NameOf(file)}));
+        ImportResult imported = ImportDelimited(bytes, *options, progress);
+        env_.shell.EndProgress();
+        if (imported.cancelled) return std::nullopt;
+        env_.shell.ShowStatus(env_.texts.Format(Text::Imported, {Number(static_cast<long long>(imported.entries.size())),
+                                                                 Number(imported.skippedEmptyRows),
+                                                                 Number(imported.joinedLineBreaks)}));
+        return std::move(imported.entries);
+    }
+    const SourceTable table = ReadSource(bytes, file);
+    if (!table.error.empty()) {
+        env_.shell.MessageBox(env_.texts.Format(Text::ImportFailed, {NameOf(file), FromStore(table.error)}),
+                              BoxIcon::Error);
+        return std::nullopt;
+    }
+    const auto mapping = env_.shell.AskSourceColumns(NameOf(file), table);
+    if (!mapping) return std::nullopt;
+    TableImport imported = ImportTable(table, *mapping);
+    std::u16string status = env_.texts.Format(
+        Text::ImportedLeftOut, {Number(static_cast<long long>(imported.entries.size())), Number(imported.leftOut)});
+    if (table.otherTypeNotes > 0)
+        status += u" " + env_.texts.Format(Text::OtherTypeNotes, {Number(static_cast<long long>(table.otherTypeNotes))});
+    env_.shell.ShowStatus(status);
+    return std::move(imported.entries);
+}
+
+// Asked first; the parts go beside the base the user names, and the table stays as it was.
+bool Editor::WroteAsParts(const std::filesystem::path& file, const std::vector<Entry>& entries) {
+    const std::vector<std::filesystem::path> planned = PartPaths(file, entries.size());
+    const std::u16string stem = FromStore(file.stem().string());
+    if (!env_.shell.Confirm(env_.texts.Format(Text::AskWriteParts, {NameOf(file), Number(static_cast<long long>(entries.size())),
+                                                                    Number(static_cast<long long>(planned.size())), stem}),
+                            env_.texts(Text::WriteParts)))
+        return false;
+    const std::filesystem::path folder = file_.empty() ? env_.programFolder / kBasesFolder : file_.parent_path();
+    const auto chosen = env_.shell.SaveFileDialog(folder / (file.stem().string() + kBaseExtension), env_.texts(Text::BaseFilter));
+    if (!chosen) return true;
+    const WrittenParts written = WriteBaseParts(*chosen, entries);
+    std::u16string names;
+    for (const std::filesystem::path& part : written.parts) names += (names.empty() ? u"" : u", ") + NameOf(part);
+    if (!written.error.empty()) env_.shell.MessageBox(FromStore(written.error), BoxIcon::Error);
+    if (!names.empty()) env_.shell.ShowStatus(env_.texts.Format(Text::PartsWritten, {names}));
+    return true;
 }
 
 bool Editor::ImportFrom(const std::filesystem::path& file) {
@@ -226,33 +286,35 @@ bool Editor::ImportFrom(const std::filesystem::path& file) {
         env_.shell.MessageBox(ProblemText(failed, file), BoxIcon::Error);
         return false;
     }
-    if (!LooksLikeUtf8Text(contents.data)) {
-        env_.shell.MessageBox(env_.texts.Format(Text::NotUtf8Text, {NameOf(file)}), BoxIcon::Error);
-        return false;
-    }
-    const auto options = env_.shell.AskImportOptions(NameOf(file), contents.data, GuessImportOptions(contents.data));
-    if (!options) return false;
-    const ProgressReport progress = env_.shell.BeginProgress(env_.texts.Format(Text::Importing, {NameOf(file)}));
-    ImportResult imported = ImportDelimited(contents.data, *options, progress);
-    env_.shell.EndProgress();
-    if (imported.cancelled) return false;
-    if (imported.entries.empty()) {
+    std::optional<std::vector<Entry>> entries = ReadImport(file, contents.data);
+    if (!entries) return false;
+    if (entries->empty()) {
         env_.shell.MessageBox(env_.texts.Format(Text::NothingToImport, {NameOf(file)}), BoxIcon::Information);
         return false;
     }
-    const int count = static_cast<int>(imported.entries.size());
-    Apply(Text::Import, {{table_.Size(), 0, std::move(imported.entries)}});
-    env_.shell.ShowStatus(env_.texts.Format(
-        Text::Imported, {Number(count), Number(imported.skippedEmptyRows), Number(imported.joinedLineBreaks)}));
+    if (entries->size() > static_cast<size_t>(kTrainerEntries) && WroteAsParts(file, *entries)) return false;
+    Apply(Text::Import, {{table_.Size(), 0, std::move(*entries)}});
     return true;
 }
 
-bool Editor::ExportCsv() {
-    std::filesystem::path suggested = file_.empty() ? env_.programFolder / kBasesFolder / "words.csv" : file_;
-    suggested.replace_extension(".csv");
-    const auto chosen = env_.shell.SaveFileDialog(suggested, env_.texts(Text::CsvFilter));
+bool Editor::Export() {
+    std::filesystem::path suggested = file_.empty() ? env_.programFolder / kBasesFolder / "words.kvtml" : file_;
+    if (!file_.empty()) suggested.replace_extension(".kvtml");
+    const auto chosen = env_.shell.SaveFileDialog(suggested, env_.texts(Text::ExportFilter));
     if (!chosen) return false;
-    if (const auto failure = WriteFileAtomically(*chosen, FormatCsv(table_.Rows()))) {
+    const std::u16string extension = FromStore(chosen->extension().string());
+    std::string bytes;
+    if (SameIgnoringCase(extension, u".kvtml"))
+        bytes = FormatKvtml(table_.Rows(), FromStore(chosen->stem().string()));
+    else if (SameIgnoringCase(extension, u".txt"))
+        bytes = FormatAnkiText(table_.Rows());
+    else if (SameIgnoringCase(extension, u".csv"))
+        bytes = FormatCsv(table_.Rows());
+    else {
+        env_.shell.MessageBox(env_.texts.Format(Text::UnknownExportFormat, {NameOf(*chosen)}), BoxIcon::Error);
+        return false;
+    }
+    if (const auto failure = WriteFileAtomically(*chosen, bytes)) {
         env_.shell.MessageBox(env_.texts.Format(Text::SaveFailed, {NameOf(*chosen), FromStore(*failure)}),
                               BoxIcon::Error);
         return false;

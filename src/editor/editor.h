@@ -58,7 +58,8 @@ public:
     bool SaveAs();
     bool ImportFile();
     bool ImportFrom(const std::filesystem::path& file);
-    bool ExportCsv();
+    // The format follows the chosen file's extension: .kvtml, .txt (Anki) or .csv.
+    bool Export();
     void TrainThisBase();
     // Closing the window: true when it may close.
     bool MayClose();
@@ -88,6 +89,8 @@ private:
     std::u16string DisplayName() const;
     std::vector<Entry> RowsAt(const std::vector<int>& rows) const;
     void DropEmptyEntries();
+    std::optional<std::vector<Entry>> ReadImport(const std::filesystem::path& file, const std::string& bytes);
+    bool WroteAsParts(const std::filesystem::path& file, const std::vector<Entry>& entries);
 
     EditorEnvironment env_;
     EntryTable& table_;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "editor/delimited.h"
+#include "editor/source_table.h"
 #include "platform/shell.h"
 
 namespace qrv::editor {
@@ -29,6 +30,9 @@ public:
     // Shows the first rows of `data` as `guess` reads them and lets the user change how it is read.
     virtual std::optional<ImportOptions> AskImportOptions(const std::u16string& fileName, std::string_view data,
                                                           const ImportOptions& guess) = 0;
+    // Shows the first rows of a word list or deck read as a table, with its fields or languages, and lets the
+    // user choose which column becomes the word, the transcription and the translation (`table.mapping` first).
+    virtual std::optional<ColumnMapping> AskSourceColumns(const std::u16string& fileName, const SourceTable& table) = 0;
     // A long job: the report shows progress once the job takes longer than a moment, and lets the user stop it.
     virtual ProgressReport BeginProgress(const std::u16string& text) = 0;
     virtual void EndProgress() = 0;

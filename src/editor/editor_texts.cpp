@@ -31,8 +31,8 @@ constexpr TextPair kTexts[] = {
     {Text::Open, u"&Open...", u"&Открыть..."},
     {Text::Save, u"&Save", u"&Сохранить"},
     {Text::SaveAs, u"Save &As...", u"Сохранить &как..."},
-    {Text::Import, u"&Import CSV or TSV...", u"&Импорт из CSV или TSV..."},
-    {Text::Export, u"&Export to CSV...", u"&Экспорт в CSV..."},
+    {Text::Import, u"&Import...", u"&Импорт..."},
+    {Text::Export, u"&Export...", u"&Экспорт..."},
     {Text::TrainThisBase, u"&Train this base", u"&Тренировать эту базу"},
     {Text::Exit, u"E&xit", u"В&ыход"},
     {Text::Undo, u"&Undo", u"&Отменить"},
@@ -107,9 +107,31 @@ constexpr TextPair kTexts[] = {
     {Text::FindLabel, u"Find:", u"Найти:"},
     {Text::NotFound, u"Not found: %1", u"Не найдено: %1"},
     {Text::BaseFilter, u"Quorvel base (*.qrv)|*.qrv", u"Quorvel base (*.qrv)|*.qrv"},
-    {Text::DelimitedFilter, u"CSV or TSV (*.csv *.tsv *.txt)|*.csv *.tsv *.txt|All files (*)|*",
-     u"CSV или TSV (*.csv *.tsv *.txt)|*.csv *.tsv *.txt|Все файлы (*)|*"},
-    {Text::CsvFilter, u"CSV (*.csv)|*.csv", u"CSV (*.csv)|*.csv"},
+    {Text::ImportFilter,
+     u"Word lists (*.csv *.tsv *.txt *.kvtml *.apkg *.colpkg)|*.csv *.tsv *.txt *.kvtml *.apkg *.colpkg|"
+     u"All files (*)|*",
+     u"Списки слов (*.csv *.tsv *.txt *.kvtml *.apkg *.colpkg)|*.csv *.tsv *.txt *.kvtml *.apkg *.colpkg|"
+     u"Все файлы (*)|*"},
+    {Text::ExportFilter,
+     u"KVTML for KWordQuiz and Parley (*.kvtml)|*.kvtml|Anki notes in plain text (*.txt)|*.txt|CSV (*.csv)|*.csv",
+     u"KVTML для KWordQuiz и Parley (*.kvtml)|*.kvtml|Заметки Anki простым текстом (*.txt)|*.txt|CSV (*.csv)|*.csv"},
+    {Text::ImportFailed, u"%1 cannot be imported: %2. Nothing was imported.",
+     u"Не удалось импортировать %1: %2. Ничего не импортировано."},
+    {Text::ImportedLeftOut, u"Imported %1 entries; %2 without a word or a translation left out.",
+     u"Импортировано записей: %1; пропущено записей без слова или перевода: %2."},
+    {Text::OtherTypeNotes, u"%1 notes of other note types were left out.",
+     u"Заметки других типов (%1) пропущены."},
+    {Text::AskWriteParts, u"%1 holds %2 entries, but the trainer uses only 300 of a base. Write them as %3 bases "
+                          u"of at most 300 entries each, named like \"%4 1.qrv\"?",
+     u"В %1 записей: %2, а тренажёр использует только 300 записей базы. Записать их в базы (%3) не более чем по "
+     u"300 записей, с именами вида «%4 1.qrv»?"},
+    {Text::WriteParts, u"Write the parts", u"Записать части"},
+    {Text::PartsWritten, u"Written: %1", u"Записано: %1"},
+    {Text::UnknownExportFormat, u"%1 names no format the editor writes: name it .kvtml, .txt or .csv.",
+     u"%1: неизвестный формат; выберите расширение .kvtml, .txt или .csv."},
+    {Text::Field, u"%1: %2", u"%1: %2"},
+    {Text::PronunciationOf, u"%1 (pronunciation)", u"%1 (произношение)"},
+    {Text::CommentOf, u"%1 (comment)", u"%1 (комментарий)"},
 };
 // clang-format on
 

@@ -80,8 +80,18 @@ enum class Text {
     FindLabel,
     NotFound,
     BaseFilter,
-    DelimitedFilter,
-    CsvFilter,
+    ImportFilter,
+    ExportFilter,
+    ImportFailed,
+    ImportedLeftOut,
+    OtherTypeNotes,
+    AskWriteParts,
+    WriteParts,
+    PartsWritten,
+    UnknownExportFormat,
+    Field,
+    PronunciationOf,
+    CommentOf,
     Count
 };
 

@@ -173,7 +173,7 @@ void EditorWindow::BuildActions() {
               [this] { editor_.SaveAs(); });
     file->addSeparator();
     AddAction(file, "actImport", Text::Import, {QKeySequence(Qt::CTRL | Qt::Key_I)}, [this] { editor_.ImportFile(); });
-    AddAction(file, "actExport", Text::Export, {QKeySequence(Qt::CTRL | Qt::Key_E)}, [this] { editor_.ExportCsv(); });
+    AddAction(file, "actExport", Text::Export, {QKeySequence(Qt::CTRL | Qt::Key_E)}, [this] { editor_.Export(); });
     file->addSeparator();
     AddAction(file, "actTrain", Text::TrainThisBase, {QKeySequence(Qt::Key_F9)}, [this] { editor_.TrainThisBase(); });
     AddAction(file, "actExit", Text::Exit, {QKeySequence(Qt::CTRL | Qt::Key_Q)}, [this] { close(); });

@@ -27,7 +27,7 @@ bool DisplayAvailable() {
 int main(int argc, char* argv[]) {
     using namespace qrv::editor;
     const CommandLine command = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
-    if (command.job != CommandLine::Job::Window) return RunCommandLineJob(command, std::cerr);
+    if (command.job != CommandLine::Job::Window) return RunCommandLineJob(command, std::cout, std::cerr);
     if (!DisplayAvailable()) {
         std::cerr << "qrv_editor: no graphical display (DISPLAY and WAYLAND_DISPLAY are unset); "
                      "use --import or --export without one\n";

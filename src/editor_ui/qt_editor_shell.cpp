@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 
+#include "editor_ui/columns_dialog.h"
 #include "editor_ui/import_dialog.h"
 #include "ui/qt_shell.h"
 
@@ -86,6 +87,11 @@ std::optional<std::filesystem::path> QtEditorShell::SaveFileDialog(const std::fi
     QFileDialog dialog(window_, QString(), QString::fromStdString(suggested.string()), QtFileFilter(filter));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(DefaultSuffix(filter));
+    // The chosen filter names the format of an export: a typed name gets its extension.
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString& chosen) {
+        const QRegularExpressionMatch match = QRegularExpression(QStringLiteral("\\*\\.(\\w+)")).match(chosen);
+        if (match.hasMatch()) dialog.setDefaultSuffix(match.captured(1));
+    });
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
     return std::filesystem::path(dialog.selectedFiles().front().toStdString());
 }
@@ -95,6 +101,12 @@ std::optional<ImportOptions> QtEditorShell::AskImportOptions(const std::u16strin
     ImportDialog dialog(texts_, fileName, data, guess, window_);
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
     return dialog.Options();
+}
+
+std::optional<ColumnMapping> QtEditorShell::AskSourceColumns(const std::u16string& fileName, const SourceTable& table) {
+    ColumnsDialog dialog(texts_, fileName, table, window_);
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    return dialog.Mapping();
 }
 
 ProgressReport QtEditorShell::BeginProgress(const std::u16string& text) {

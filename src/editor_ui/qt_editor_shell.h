@@ -26,6 +26,7 @@ public:
                                                         const std::u16string& filter) override;
     std::optional<ImportOptions> AskImportOptions(const std::u16string& fileName, std::string_view data,
                                                   const ImportOptions& guess) override;
+    std::optional<ColumnMapping> AskSourceColumns(const std::u16string& fileName, const SourceTable& table) override;
     ProgressReport BeginProgress(const std::u16string& text) override;
     void EndProgress() override;
     void ShowStatus(const std::u16string& text) override;

@@ -40,10 +40,11 @@ TEST(EditorCommandLine, Parsing) {
     EXPECT_EQ(ParseCommandLine({"My base.qrv"}).file, std::filesystem::path("My base.qrv"));
 }
 
-int RunJob(const std::vector<std::string>& arguments, std::string& errors) {
-    std::ostringstream stream;
-    const int status = RunCommandLineJob(ParseCommandLine(arguments), stream);
-    errors = stream.str();
+int RunJob(const std::vector<std::string>& arguments, std::string& errors, std::string* out = nullptr) {
+    std::ostringstream outStream, errorStream;
+    const int status = RunCommandLineJob(ParseCommandLine(arguments), outStream, errorStream);
+    errors = errorStream.str();
+    if (out) *out = outStream.str();
     return status;
 }
 
@@ -104,14 +105,161 @@ TEST(EditorCommandLine, ImportOfWhatIsNotUtf8TextFailsAndWritesNothing) {
     }
 }
 
-TEST(EditorCommandLine, AnOversizedImportIsWrittenWithAWarning) {
+TEST(EditorCommandLine, ALongImportIsWrittenInPartsOf300) {
     TempFolder folder;
     std::string data;
-    for (int i = 0; i < 301; ++i) data += "w" + std::to_string(i) + ",t\n";
+    for (int i = 0; i < 601; ++i) data += "w" + std::to_string(i) + ",t\n";
+    data += "no translation,\n";
     const auto csv = folder.Write("big.csv", data);
+    std::string errors, out;
+    EXPECT_EQ(RunJob({"--import", csv.string(), "--output", (folder.path / "big.qrv").string()}, errors, &out), 0);
+    const std::string parts[] = {(folder.path / "big 1.qrv").string(), (folder.path / "big 2.qrv").string(),
+                                 (folder.path / "big 3.qrv").string()};
+    EXPECT_EQ(out, parts[0] + "\n" + parts[1] + "\n" + parts[2] + "\n");
+    EXPECT_EQ(errors, "qrv_editor: 1 entries without a word or a translation left out\n");
+    EXPECT_FALSE(std::filesystem::exists(folder.path / "big.qrv"));
+    const struct {
+        int first, count;
+    } expected[] = {{0, 300}, {300, 300}, {600, 1}};
+    for (size_t part = 0; part < 3; ++part) {
+        std::string base;
+        for (int i = expected[part].first; i < expected[part].first + expected[part].count; ++i)
+            base += "w" + std::to_string(i) + "\r\n\r\nt\r\n";
+        EXPECT_EQ(ReadBytes(parts[part]), base) << part;
+    }
+    // Exactly 300 still make one base.
+    data.clear();
+    for (int i = 0; i < 300; ++i) data += "w,t\n";
+    EXPECT_EQ(RunJob({"--import", folder.Write("300.csv", data).string(), "--output", (folder.path / "b.qrv").string()},
+                     errors, &out),
+              0);
+    EXPECT_EQ(out, (folder.path / "b.qrv").string() + "\n");
+}
+
+TEST(EditorCommandLine, HelpAndVersionGoToStandardOutput) {
+    std::string errors, out;
+    EXPECT_EQ(RunJob({"--help"}, errors, &out), 0);
+    EXPECT_EQ(errors, "");
+    EXPECT_EQ(out.rfind("Usage:\n  qrv_editor [BASE.qrv]", 0), 0u) << out;
+    for (const char* mentioned : {"--word F", "--transcription F", "--translation F", ".kvtml", ".apkg", "Notes in Plain Text"})
+        EXPECT_NE(out.find(mentioned), std::string::npos) << mentioned;
+    EXPECT_EQ(RunJob({"--import", "x.csv", "--version"}, errors, &out), 0);
+    EXPECT_EQ(out, "qrv_editor 26\n");
+}
+
+TEST(EditorCommandLine, ColumnOptions) {
+    const struct {
+        std::vector<std::string> arguments;
+        Job job;
+    } cases[] = {
+        {{"--import", "w.kvtml", "--output", "b.qrv", "--word", "de", "--translation", "2"}, Job::Import},
+        {{"--import", "w.txt", "--output", "b.qrv", "--transcription", "IPA"}, Job::Import},
+        {{"--import", "w.txt", "--output", "b.qrv", "--word"}, Job::Usage},
+        {{"--export", "b.qrv", "--output", "w.txt", "--word", "1"}, Job::Usage},
+        {{"--word", "1"}, Job::Usage},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.arguments));
+        EXPECT_EQ(ParseCommandLine(c.arguments).job, c.job);
+    }
+    const CommandLine parsed = ParseCommandLine(cases[0].arguments);
+    EXPECT_EQ(parsed.word, "de");
+    EXPECT_EQ(parsed.translation, "2");
+    EXPECT_EQ(parsed.transcription, std::nullopt);
+}
+
+constexpr const char* kThreeLanguages = R"(<?xml version="1.0" encoding="UTF-8"?>
+<!DOCTYPE kvtml PUBLIC "kvtml2.dtd" "http://edu.kde.org/kvtml/kvtml2.dtd">
+<kvtml version="2.0"><identifiers>
+<identifier id="0"><name>English</name><locale>en</locale></identifier>
+<identifier id="1"><name>German</name><locale>de</locale></identifier>
+<identifier id="2"><name>Russian</name><locale>ru</locale></identifier></identifiers>
+<entries><entry id="0">
+<translation id="0"><text>house</text><pronunciation>haʊs</pronunciation></translation>
+<translation id="1"><text>Haus</text><pronunciation>haʊ̯s</pronunciation></translation>
+<translation id="2"><text>дом</text></translation></entry></entries></kvtml>)";
+
+TEST(EditorCommandLine, ImportChoosesTheNamedColumns) {
+    TempFolder folder;
+    const auto kvtml = folder.Write("three.kvtml", kThreeLanguages);
+    const auto anki = folder.Write("deck.txt", "#separator:tab\n#html:true\n#columns:Front\tBack\tIPA\n"
+                                               "<b>cat</b>\tкошка\tkæt\n");
+    const std::string base = (folder.path / "b.qrv").string();
+    const struct {
+        std::filesystem::path file;
+        std::vector<std::string> options;
+        std::string base;
+    } cases[] = {
+        {kvtml, {}, "house\r\nhaʊs\r\nHaus\r\n"},
+        {kvtml, {"--word", "German", "--translation", "ru"}, "Haus\r\nhaʊ̯s\r\nдом\r\n"},
+        {kvtml, {"--word", "de", "--translation", "1", "--transcription", "6"}, "Haus\r\n\r\nhouse\r\n"},
+        {anki, {}, "cat\r\nkæt\r\nкошка\r\n"},
+        {anki, {"--word", "back", "--translation", "FRONT"}, "кошка\r\nkæt\r\ncat\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.options));
+        std::vector<std::string> arguments{"--import", c.file.string(), "--output", base};
+        arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+        std::string errors, out;
+        EXPECT_EQ(RunJob(arguments, errors, &out), 0);
+        EXPECT_EQ(errors, "");
+        EXPECT_EQ(out, base + "\n");
+        EXPECT_EQ(ReadBytes(base), c.base);
+    }
     std::string errors;
-    EXPECT_EQ(RunJob({"--import", csv.string(), "--output", (folder.path / "big.qrv").string()}, errors), 0);
-    EXPECT_EQ(errors, "qrv_editor: warning: 301 entries written; the trainer uses only the first 300\n");
+    std::filesystem::remove(base);
+    EXPECT_EQ(RunJob({"--import", kvtml.string(), "--output", base, "--word", "French"}, errors), 1);
+    EXPECT_EQ(errors, "qrv_editor: \"" + kvtml.string() +
+                          "\" has no column \"French\"; its columns: 1 English, 2 German, 3 Russian, 4 English "
+                          "pronunciation, 5 German pronunciation, 6 Russian pronunciation, 7 English comment, 8 German "
+                          "comment, 9 Russian comment\n");
+    EXPECT_FALSE(std::filesystem::exists(base));
+}
+
+TEST(EditorCommandLine, ExportThenImportGivesTheBaseByteForByte) {
+    TempFolder folder;
+    const std::string original = "house\r\nhaʊs\r\nдом\r\n\"quoted\", comma\r\n\r\n<b>&amp;</b>\r\n"
+                                 "#hash\r\n\r\n tab\there \r\n😀\r\nˈθɪŋ\r\nвещь\r\n";
+    const auto base = folder.Write("words.qrv", original);
+    for (const char* format : {"csv", "txt", "kvtml"}) {
+        SCOPED_TRACE(format);
+        const std::string exported = (folder.path / (std::string("words.") + format)).string();
+        const std::string back = (folder.path / (std::string("back-") + format + ".qrv")).string();
+        std::string errors, out;
+        ASSERT_EQ(RunJob({"--export", base.string(), "--output", exported}, errors), 0) << errors;
+        ASSERT_EQ(RunJob({"--import", exported, "--output", back}, errors, &out), 0) << errors;
+        EXPECT_EQ(errors, "");
+        EXPECT_EQ(ReadBytes(back), original);
+    }
+    std::string errors;
+    EXPECT_EQ(RunJob({"--export", base.string(), "--output", (folder.path / "words.doc").string()}, errors), 1);
+    EXPECT_EQ(errors, "qrv_editor: cannot tell the format of \"" + (folder.path / "words.doc").string() +
+                          "\": name it .kvtml, .txt or .csv\n");
+}
+
+TEST(EditorCommandLine, AFileThatCannotBeImportedLeavesNothingBehind) {
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::string reason;
+    } cases[] = {
+        {"deck.apkg", "front\tback\n", "it is named as an Anki package but is not one (not a zip archive)"},
+        {"laughs.kvtml",
+         "<?xml version=\"1.0\"?><!DOCTYPE kvtml [<!ENTITY a \"aaaa\"><!ENTITY b \"&a;&a;&a;&a;\">]><kvtml>&b;</kvtml>",
+         "it declares entities, which a word list never needs"},
+        {"broken.kvtml", "<?xml version=\"1.0\"?><kvtml version=\"2.0\"><identifiers>",
+         "it is not well-formed XML (line 1: Premature end of data in tag identifiers line 1)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder folder;
+        const auto input = folder.Write(c.name, c.bytes);
+        std::string errors, out;
+        EXPECT_EQ(RunJob({"--import", input.string(), "--output", (folder.path / "b.qrv").string()}, errors, &out), 1);
+        EXPECT_EQ(out, "");
+        EXPECT_EQ(errors, "qrv_editor: \"" + input.string() + "\" cannot be imported: " + c.reason + "; nothing imported\n");
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path), {}), 1);
+    }
 }
 
 }  // namespace

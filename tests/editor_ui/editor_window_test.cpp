@@ -18,7 +18,11 @@
 #include <cstdlib>
 
 #include "support/fake_editor_shell.h"
+#include "editor/anki_text.h"
+#include "editor/kvtml.h"
+#include "editor_ui/columns_dialog.h"
 #include "editor_ui/import_dialog.h"
+#include "support/text_fits.h"
 
 namespace qrv::editor {
 namespace {
@@ -185,6 +189,60 @@ TEST(ImportPreview, DelimiterHeaderAndMappingAreTheUsersChoice) {
     EXPECT_EQ(dialog.Options().mapping.source, (std::array<int, 3>{0, -1, -1}));
 }
 
+constexpr const char* kFrenchDeck =
+    "#separator:tab\n#html:true\n#notetype column:1\n#columns:Note type\tFront\tBack\tIPA\tExample\n"
+    "Basic\tle chat\t<b>cat</b>\tlə ʃa\tLe chat dort.\nBasic\tla maison\thouse\tla mɛzɔ̃\tMa maison.\n"
+    "Basic\tle livre\tbook\tlə livʁ\tUn bon livre.\nBasic\tl'eau\twater<br>(drink)\tlo\tDe l'eau.\n";
+
+// A deck's fields by name, in English and Russian; QRV_SCREENSHOTS names a folder for pictures of the dialog.
+TEST(ColumnsPreview, FieldsOfADeckAreChosenByName) {
+    const SourceTable deck = ReadAnkiText(kFrenchDeck);
+    for (auto language : {EditorTexts::Language::English, EditorTexts::Language::Russian}) {
+        const EditorTexts texts(language);
+        ColumnsDialog dialog(texts, u"French.txt", deck);
+        dialog.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        auto* preview = dialog.findChild<QTableWidget*>(QStringLiteral("importPreview"));
+        ASSERT_EQ(preview->columnCount(), 4);
+        EXPECT_EQ(preview->rowCount(), 4);
+        EXPECT_EQ(preview->horizontalHeaderItem(2)->text(), QStringLiteral("IPA"));
+        EXPECT_EQ(preview->item(3, 1)->text(), QStringLiteral("water (drink)"));
+        auto* word = dialog.findChild<QComboBox*>(QStringLiteral("importColumn0"));
+        EXPECT_EQ(word->itemText(0), QString::fromStdU16String(texts(Text::NoColumn)));
+        EXPECT_EQ(word->itemText(2), QStringLiteral("2: Back"));
+        EXPECT_EQ(dialog.Mapping().source, (std::array<int, 3>{0, 2, 1}));
+        word->setCurrentIndex(2);
+        dialog.findChild<QComboBox*>(QStringLiteral("importColumn2"))->setCurrentIndex(1);
+        EXPECT_EQ(dialog.Mapping().source, (std::array<int, 3>{1, 2, 0}));
+        qrv::test::ExpectEveryTextFits(&dialog);
+        if (const char* folder = std::getenv("QRV_SCREENSHOTS"))
+            dialog.grab().save(QString::fromLocal8Bit(folder) +
+                               (language == EditorTexts::Language::English ? QStringLiteral("/editor-import.png")
+                                                                          : QStringLiteral("/editor-import-ru.png")));
+    }
+}
+
+// A word list's columns: each language, and its pronunciation and comment, in the user's language.
+TEST(ColumnsPreview, AWordListsColumnsAreNamedByLanguage) {
+    const SourceTable list = ReadKvtml(
+        "<kvtml version=\"2.0\"><identifiers><identifier id=\"0\"><name>English</name></identifier>"
+        "<identifier id=\"1\"/></identifiers><entries><entry><translation id=\"0\"><text>house</text>"
+        "<pronunciation>haʊs</pronunciation></translation><translation id=\"1\"><text>дом</text></translation>"
+        "</entry></entries></kvtml>");
+    ASSERT_EQ(list.error, "");
+    const EditorTexts texts(EditorTexts::Language::Russian);
+    ColumnsDialog dialog(texts, u"list.kvtml", list);
+    auto* preview = dialog.findChild<QTableWidget*>(QStringLiteral("importPreview"));
+    QStringList labels;
+    for (int column = 0; column < preview->columnCount(); ++column) labels << preview->horizontalHeaderItem(column)->text();
+    EXPECT_EQ(labels, (QStringList{QStringLiteral("English"), QStringLiteral("Столбец 2"),
+                                   QStringLiteral("English (произношение)"), QStringLiteral("Столбец 2 (произношение)"),
+                                   QStringLiteral("English (комментарий)"), QStringLiteral("Столбец 2 (комментарий)")}));
+    auto* transcription = dialog.findChild<QComboBox*>(QStringLiteral("importColumn1"));
+    EXPECT_EQ(transcription->currentText(), QStringLiteral("3: English (произношение)"));
+    EXPECT_EQ(transcription->itemText(2), QStringLiteral("Столбец 2"));
+}
+
 // The program in the program folder, beside the trainer that starts it, run as a script would run it.
 TEST(BuiltEditor, ConvertsWithoutADisplayAndFailsInOneLine) {
     TempFolder folder;
@@ -204,6 +262,16 @@ TEST(BuiltEditor, ConvertsWithoutADisplayAndFailsInOneLine) {
               "qrv_editor: \"/bin/ls\" is not text in UTF-8 (a binary file, or text "
               "saved as UTF-16): nothing imported\n");
     EXPECT_FALSE(std::filesystem::exists(folder.path / "ls.qrv"));
+    // libxml2 would print its own lines about a failed conversion.
+    const auto japanese = folder.Write("japanese.kvtml", "<?xml version=\"1.0\" encoding=\"Shift_JIS\"?>\n"
+                                                         "<kvtml><e><o>\xF6\x81\xFF\x80</o></e></kvtml>");
+    EXPECT_EQ(run("--import '" + japanese.string() + "' --output '" + (folder.path / "j.qrv").string() + "'"), 1);
+    EXPECT_EQ(ReadBytes(folder.path / "errors"),
+              "qrv_editor: \"" + japanese.string() +
+                  "\" cannot be imported: it is not well-formed XML (line 2: Premature end of data in tag o line 2); "
+                  "nothing imported\n");
+    EXPECT_EQ(run("--help >'" + (folder.path / "usage").string() + "'"), 0);
+    EXPECT_EQ(ReadBytes(folder.path / "usage").rfind("Usage:\n", 0), 0u);
     EXPECT_EQ(run("--export '" + (folder.path / "none.qrv").string() + "' --output x.csv"), 1);
     EXPECT_EQ(ReadBytes(folder.path / "errors"),
               "qrv_editor: cannot read \"" + (folder.path / "none.qrv").string() + "\": No such file or directory\n");

@@ -35,6 +35,7 @@ check "dependencies found by shlibdeps" grep -q 'libqt6widgets6' <<<"$depends"
 check "window system plug-ins depended on" grep -q 'qt6-qpa-plugins' <<<"$depends"
 check "SQLite depended on, which the spaced review loads at run time" grep -q 'libsqlite3-0' <<<"$depends"
 check "zip and zstd depended on, for the editor's Anki import" grep -q 'libzip4.*libzstd1\|libzstd1.*libzip4' <<<"$depends"
+check "libxml2 depended on, with which the editor reads KVTML" grep -q 'libxml2' <<<"$depends"
 check "a description" test -n "$(dpkg-deb -f "$deb" Description)"
 check "the command is a relative link into lib/quorvel" \
   test "$(readlink "$root/usr/bin/quorvel")" = ../lib/quorvel/quorvel

@@ -53,6 +53,10 @@ public:
         guesses.push_back(guess);
         return acceptImport ? std::optional(importOverride.value_or(guess)) : std::nullopt;
     }
+    std::optional<ColumnMapping> AskSourceColumns(const std::u16string&, const SourceTable& table) override {
+        sourceTables.push_back(table);
+        return acceptImport ? std::optional(columnsOverride.value_or(table.mapping)) : std::nullopt;
+    }
     ProgressReport BeginProgress(const std::u16string&) override {
         return [this](size_t done, size_t total) {
             progress.emplace_back(done, total);
@@ -75,6 +79,7 @@ public:
     std::deque<std::optional<std::filesystem::path>> fileAnswers;
     bool acceptImport = true;
     std::optional<ImportOptions> importOverride;
+    std::optional<ColumnMapping> columnsOverride;
     bool cancelProgress = false;
     bool startResult = true;
     std::u16string clipboard;
@@ -83,6 +88,7 @@ public:
     std::vector<std::u16string> questions, confirmations, statuses;
     std::vector<std::filesystem::path> dialogFolders;
     std::vector<ImportOptions> guesses;
+    std::vector<SourceTable> sourceTables;
     std::vector<std::pair<size_t, size_t>> progress;
     int progressEnded = 0;
     std::vector<std::vector<std::string>> started;

@@ -1,0 +1,44 @@
+#include "editor/base_parts.h"
+
+#include "editor/base_io.h"
+#include "platform/atomic_file.h"
+#include "training/base_file.h"
+
+namespace qrv::editor {
+
+namespace {
+
+constexpr size_t kPartEntries = static_cast<size_t>(kTrainerEntries);
+
+}  // namespace
+
+std::vector<std::filesystem::path> PartPaths(const std::filesystem::path& output, size_t entries) {
+    if (entries <= kPartEntries) return {output};
+    std::vector<std::filesystem::path> parts;
+    const size_t count = (entries + kPartEntries - 1) / kPartEntries;
+    for (size_t part = 1; part <= count; ++part) {
+        std::filesystem::path name = output;
+        name.replace_filename(output.stem().string() + " " + std::to_string(part) + output.extension().string());
+        parts.push_back(std::move(name));
+    }
+    return parts;
+}
+
+WrittenParts WriteBaseParts(const std::filesystem::path& output, const std::vector<Entry>& entries) {
+    WrittenParts written;
+    const std::vector<std::filesystem::path> paths = PartPaths(output, entries.size());
+    for (size_t part = 0; part < paths.size(); ++part) {
+        const auto first = entries.begin() + static_cast<std::ptrdiff_t>(part * kPartEntries);
+        const auto last =
+            entries.begin() + static_cast<std::ptrdiff_t>(std::min(entries.size(), (part + 1) * kPartEntries));
+        const std::string bytes = SerializeBase(BaseCells(std::vector<Entry>(first, last)));
+        if (const auto failure = WriteFileAtomically(paths[part], bytes)) {
+            written.error = "cannot write \"" + paths[part].string() + "\": " + *failure;
+            break;
+        }
+        written.parts.push_back(paths[part]);
+    }
+    return written;
+}
+
+}  // namespace qrv::editor

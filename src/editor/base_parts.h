@@ -1,0 +1,22 @@
+#pragma once
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "editor/entry_table.h"
+
+namespace qrv::editor {
+
+// Where an import of `entries` entries goes: `output` itself while the trainer reads them all, else parts of
+// at most 300 entries named "<name> 1.qrv", "<name> 2.qrv", ... beside it.
+std::vector<std::filesystem::path> PartPaths(const std::filesystem::path& output, size_t entries);
+
+struct WrittenParts {
+    std::vector<std::filesystem::path> parts;  // written, in order
+    std::string error;                         // one line: the part that could not be written, and why
+};
+
+// Writes the entries as bases at PartPaths, each replaced atomically; stops at the first failure.
+WrittenParts WriteBaseParts(const std::filesystem::path& output, const std::vector<Entry>& entries);
+
+}  // namespace qrv::editor
