@@ -6,10 +6,13 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
 
 #include "editor/anki_package.h"
+#include "editor/command_line.h"
 #include "platform/text.h"
+#include "support/fake_editor_shell.h"
 
 namespace qrv::editor {
 namespace {
@@ -47,6 +50,42 @@ TEST(AnkiDecks, ReadsADeckLongerThanABaseInOrder) {
         const std::string n = std::to_string(i + 1);
         ASSERT_EQ(read.notes[i], Note(("word " + n).c_str(), ("слово " + n).c_str())) << i;
     }
+}
+
+// The whole way a learner's deck takes: package, HTML fields to text, entries without a translation left
+// out, a deck longer than a base in parts.
+struct DeckImport {
+    int status;
+    std::string out, errors;
+};
+
+DeckImport ImportDeck(const char* name, const std::filesystem::path& output) {
+    const std::filesystem::path deck = std::filesystem::path(QRV_ANKI_DECKS) / name;
+    std::ostringstream out, errors;
+    const int status = RunCommandLineJob(ParseCommandLine({"--import", deck.string(), "--output", output.string()}), out, errors);
+    return {status, out.str(), errors.str()};
+}
+
+TEST(AnkiDecks, ImportedFromTheCommandLineAsTheTrainerReadsThem) {
+    test::TempFolder folder;
+    const std::filesystem::path base = folder.path / "small.qrv";
+    const DeckImport small = ImportDeck("small.apkg", base);
+    EXPECT_EQ(small.status, 0) << small.errors;
+    EXPECT_EQ(small.out, base.string() + "\n");
+    EXPECT_EQ(small.errors, "qrv_editor: 1 entries without a word or a translation left out\n");
+    EXPECT_EQ(test::ReadBytes(base), "house\r\n\r\nдом\r\ncat\r\n\r\nкошка кот\r\nTom & Jerry\r\n\r\nТом и Джерри\r\n"
+                                     "smile 😀\r\n\r\nулыбка\r\n");
+
+    const DeckImport long_deck = ImportDeck("long.apkg", folder.path / "long.qrv");
+    EXPECT_EQ(long_deck.status, 0) << long_deck.errors;
+    const std::filesystem::path first = folder.path / "long 1.qrv", second = folder.path / "long 2.qrv";
+    EXPECT_EQ(long_deck.out, first.string() + "\n" + second.string() + "\n");
+    const std::string firstPart = test::ReadBytes(first), secondPart = test::ReadBytes(second);
+    EXPECT_EQ(firstPart.rfind("word 1\r\n\r\nслово 1\r\n", 0), 0u);
+    EXPECT_NE(firstPart.find("word 300\r\n\r\nслово 300\r\n"), std::string::npos);
+    EXPECT_EQ(secondPart.rfind("word 301\r\n\r\nслово 301\r\n", 0), 0u);
+    EXPECT_NE(secondPart.find("word 350\r\n\r\nслово 350\r\n"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(folder.path / "long.qrv"));
 }
 
 }  // namespace
