@@ -7,6 +7,8 @@
 #include <string>
 
 #include "editor/anki_package.h"
+#include "editor/import_source.h"
+#include "editor/source_table.h"
 #include "support/anki_writer.h"
 
 namespace qrv::editor {
@@ -52,6 +54,18 @@ void BM_ReadAnkiPackage20000NotesNewestLayout(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ReadAnkiPackage20000NotesNewestLayout)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// What an import of the deck does in all: the package read, every field from HTML to text, the entries made.
+void BM_ImportAnkiPackage20000Notes(benchmark::State& state) {
+    const std::string& package = LegacyPackage();
+    for (auto _ : state) {
+        const SourceTable table = ReadSource(package, "deck.apkg");
+        const TableImport entries = ImportTable(table, table.mapping);
+        if (table.rows.size() != kNotes) state.SkipWithError(table.error.c_str());
+        benchmark::DoNotOptimize(entries.entries.data());
+    }
+}
+BENCHMARK(BM_ImportAnkiPackage20000Notes)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The yardstick: the same package unzipped by unzip and its notes selected by the sqlite3 program.
 void BM_UnzipAndSqlite3Program20000Notes(benchmark::State& state) {
