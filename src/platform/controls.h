@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -67,6 +68,11 @@ struct Control {
     std::u16string text;  // caption of a button, label, panel, check box, group box, page; text of an edit
     std::u16string hint;
     bool showHint = false;
+    // What a screen reader says of the control: its name where the caption does not say it (a field, a
+    // list, a letter cell), and a description that stands in for the hint when set.
+    std::u16string accessibleName, accessibleDescription;
+    std::array<std::u16string, 2> arrowNames;  // up-down: the names of its up and down arrows
+    int announcements = 0;  // grows with every description to be spoken again, even unchanged
     bool enabled = true;
     bool visible = true;
     bool tabStop = true;

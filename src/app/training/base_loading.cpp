@@ -28,7 +28,10 @@ int RefusalTextId(BaseFileProblem problem) {
 
 void Tf_main::ClearLetterCells() {
     for (auto& cell : panels_) cell->colour = f_main.colour;
-    for (auto& cell : panels_) cell->text.clear();
+    for (auto& cell : panels_) {
+        cell->text.clear();
+        cell->accessibleName.clear();
+    }
     servbar.text.clear();
     LastingNotice.reset();  // it lasts until the next answer or base
 }

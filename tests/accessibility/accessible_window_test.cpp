@@ -1,0 +1,285 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <QAbstractButton>
+#include <QAccessible>
+#include <QApplication>
+#include <QCheckBox>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+
+#include "platform/colour_contrast.h"
+#include "platform/text.h"
+#include "support/named_widgets.h"
+#include "support/program_folder.h"
+#include "support/shown_main_window.h"
+
+namespace qrv {
+namespace {
+
+// Two entries: "Haus" is answered "house", "Katze" "cat".
+constexpr const char* kBase = "Haus\n[haʊs]\nhouse\nKatze\n[ˈkatsə]\ncat\n";
+
+// A program folder in the language given, with the base remembered and open, no plug-in.
+std::filesystem::path FolderIn(const test::ProgramFolder& folder, const std::string& language) {
+    test::AddBuiltPack(folder.path, language);
+    const auto base = folder.WriteBase("food.qrv", kBase);
+    folder.WriteFile("settings.ini", "[QRV Configuration]\nLanguage=" + language +
+                                         "\nRemembering opened base=1\nLast opened base=" + base.string() +
+                                         "\nBlocking notifications=0\nAutomatic word changing=0\n"
+                                         "Training from the end=0\nRepeat input=0\nShowing notification panel=1\n"
+                                         "Overall orphography statistics=0\n");
+    return folder.path;
+}
+
+// Every accessible object of a window, as a screen reader walks it.
+void Walk(QAccessibleInterface* node, const std::function<void(QAccessibleInterface*)>& visit) {
+    if (!node) return;
+    visit(node);
+    for (int i = 0; i < node->childCount(); ++i) Walk(node->child(i), visit);
+}
+
+bool IsControl(QAccessible::Role role) {
+    switch (role) {
+        case QAccessible::PushButton:
+        case QAccessible::CheckBox:
+        case QAccessible::RadioButton:
+        case QAccessible::EditableText:
+        case QAccessible::SpinBox:
+        case QAccessible::ComboBox:
+        case QAccessible::List:
+        case QAccessible::ListItem:
+        case QAccessible::PageTab:
+        case QAccessible::ScrollBar:
+        case QAccessible::Link:
+        case QAccessible::Window:
+        case QAccessible::Dialog: return true;
+        default: return false;
+    }
+}
+
+// The objects a user acts on that have no name, each as "role under parent's object name".
+std::vector<std::string> UnnamedControls(QWidget* window) {
+    std::vector<std::string> unnamed;
+    Walk(QAccessible::queryAccessibleInterface(window), [&unnamed](QAccessibleInterface* node) {
+        if (!IsControl(node->role()) || !node->text(QAccessible::Name).trimmed().isEmpty()) return;
+        QObject* owner = node->object();
+        for (QAccessibleInterface* up = node; !owner && up->parent(); up = up->parent()) owner = up->parent()->object();
+        unnamed.push_back(std::to_string(node->role()) + " in " + (owner ? owner->objectName().toStdString() : "?"));
+    });
+    return unnamed;
+}
+
+// Records the description changes that reach a screen reader.
+class DescriptionEvents {
+public:
+    DescriptionEvents() {
+        heard_ = this;
+        previous_ = QAccessible::installUpdateHandler(&Record);
+    }
+    ~DescriptionEvents() {
+        QAccessible::installUpdateHandler(previous_);
+        heard_ = nullptr;
+    }
+    DescriptionEvents(const DescriptionEvents&) = delete;
+    DescriptionEvents& operator=(const DescriptionEvents&) = delete;
+
+    int On(const QObject* object) const { return static_cast<int>(std::count(objects_.begin(), objects_.end(), object)); }
+
+private:
+    static void Record(QAccessibleEvent* event) {
+        if (heard_ && event->type() == QAccessible::DescriptionChanged) heard_->objects_.push_back(event->object());
+        if (heard_ && heard_->previous_) heard_->previous_(event);
+    }
+    static inline DescriptionEvents* heard_ = nullptr;
+    QAccessible::UpdateHandler previous_ = nullptr;
+    std::vector<const QObject*> objects_;
+};
+
+class AccessibleWindow : public ::testing::TestWithParam<std::string> {
+protected:
+    void SetUp() override { ASSERT_TRUE(started.started); }
+
+    template <class W>
+    W* Find(const char* name) const {
+        return test::FindNamed<W>(started.Widget(), name);
+    }
+    void Answer(const char* text) {
+        QLineEdit* field = Find<QLineEdit>("iword");
+        field->setFocus();
+        QTest::keyClicks(field, QString::fromUtf8(text));
+        QTest::keyClick(field, Qt::Key_Return);
+    }
+    QString Description(const char* name) const { return Find<QWidget>(name)->accessibleDescription(); }
+    QString Name(const char* name) const {
+        return QAccessible::queryAccessibleInterface(Find<QWidget>(name))->text(QAccessible::Name);
+    }
+    bool Russian() const { return GetParam() == "Russian"; }
+
+    test::ProgramFolder folder;
+    test::StartedWindow started{FolderIn(folder, GetParam())};
+};
+
+TEST_P(AccessibleWindow, EveryControlOfEveryPageAndOfTheStatisticsWindowHasAName) {
+    EXPECT_EQ(UnnamedControls(started.Widget()), std::vector<std::string>());
+    Answer("hxuse");
+    Answer("cat");  // the end of the base opens the statistics window
+    ASSERT_TRUE(started.window->StatsWidget()->isVisible());
+    EXPECT_EQ(UnnamedControls(started.window->StatsWidget()), std::vector<std::string>());
+}
+
+TEST_P(AccessibleWindow, FieldsAndListsAreNamedByTheirLabelsInThePacksLanguage) {
+    struct Case {
+        const char* control;
+        const char* english;
+        const char* russian;
+    };
+    const Case cases[] = {
+        {"iword", "Your translation", "Ваш перевод"},
+        {"hidetrtime", "Translation shown (s)", "Показ перевода (с)"},
+        {"chafter", "Interval (s)", "Интервал (с)"},
+        {"langch", "Language", "Язык"},
+        {"pluglist", "Plug-ins", "Плагины"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Name(c.control), QString::fromUtf8(Russian() ? c.russian : c.english)) << c.control;
+    }
+    EXPECT_EQ(Find<QWidget>("hidetrtime")->accessibleName(), Find<QWidget>("hidetr_ud")->accessibleName());
+}
+
+TEST_P(AccessibleWindow, AWrongAnswersVerdictAndLettersAreTheAnswerFieldsDescription) {
+    DescriptionEvents events;
+    QLineEdit* field = Find<QLineEdit>("iword");
+    Answer("hxusx");
+    const char* expected = Russian() ? "Неверно! буквы 2 и 5 неверны" : "Wrong! letters 2 and 5 are wrong";
+    EXPECT_EQ(Description("iword"), QString::fromUtf8(expected));
+    EXPECT_EQ(events.On(field), 1);
+    EXPECT_EQ(started.Widget()->focusWidget(), field);  // the user never leaves the answer field
+}
+
+TEST_P(AccessibleWindow, AVerdictRepeatedIsHeardAgain) {
+    started.app.main.reinput.checked = true;  // a wrong answer keeps the entry: the same verdict twice
+    DescriptionEvents events;
+    Answer("hxuse");
+    const QString first = Description("iword");
+    Answer("hxuse");
+    EXPECT_EQ(Description("iword"), first);
+    EXPECT_EQ(events.On(Find<QLineEdit>("iword")), 2);
+}
+
+TEST_P(AccessibleWindow, EachLetterCellNamesItsLetterAndVerdict) {
+    Answer("hxus");
+    const char* const english[] = {"Letter 1: h, right", "Letter 2: x, wrong", "Letter 3: u, right",
+                                   "Letter 4: s, right", "Letter 5: missing"};
+    const char* const russian[] = {"Буква 1: h, верно", "Буква 2: x, неверно", "Буква 3: u, верно",
+                                   "Буква 4: s, верно", "Буква 5: пропущена"};
+    for (int n = 1; n <= 5; ++n) {
+        const std::string cell = "Panel" + std::to_string(n);
+        EXPECT_EQ(Name(cell.c_str()), QString::fromUtf8((Russian() ? russian : english)[n - 1])) << cell;
+    }
+}
+
+TEST_P(AccessibleWindow, AWrongLetterIsMarkedByShapeAsWellAsColour) {
+    Answer("hxuse");
+    EXPECT_TRUE(Find<QLabel>("Panel2")->font().underline());
+    EXPECT_FALSE(Find<QLabel>("Panel1")->font().underline());
+    EXPECT_FALSE(Find<QLabel>("Panel5")->font().underline());
+}
+
+TEST_P(AccessibleWindow, TheStatisticsWindowSaysItsFiguresAsItOpens) {
+    DescriptionEvents events;
+    Answer("hxuse");
+    Answer("cat");
+    QWidget* stats = started.window->StatsWidget();
+    ASSERT_TRUE(stats->isVisible());
+    const QString figures = stats->accessibleDescription();
+    EXPECT_TRUE(figures.contains(QString::fromUtf8(Russian() ? "Верных слов: 1" : "Correct words: 1"))) << figures.toStdString();
+    EXPECT_TRUE(figures.contains(QString::fromUtf8(Russian() ? "Неверных слов: 1" : "Incorrect words: 1")))
+        << figures.toStdString();
+    EXPECT_EQ(events.On(stats), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(InEachPack, AccessibleWindow, ::testing::Values("English", "Russian"));
+
+// ---- The keyboard ----
+
+class KeyboardOrder : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(started.started); }
+    static std::filesystem::path WithPlugin(const std::filesystem::path& folder) {
+        test::AddBuiltPlugin(folder, "spy");
+        return folder;
+    }
+
+    // The controls Tab reaches on a page, from its first, in order, until the order comes round again.
+    std::vector<std::string> TabOrder(int page) {
+        auto* tabs = test::FindNamed<QTabWidget>(started.Widget(), "pc");
+        tabs->setCurrentIndex(page);
+        QWidget* first = tabs->currentWidget();
+        first->setFocus();
+        QTest::keyClick(first, Qt::Key_Tab);
+        std::vector<std::string> order;
+        for (QWidget* at = QApplication::focusWidget() ? QApplication::focusWidget() : started.Widget()->focusWidget();
+             at && order.size() < 40; at = started.Widget()->focusWidget()) {
+            const std::string name = at->objectName().toStdString();
+            if (!order.empty() && name == order.front()) break;
+            order.push_back(name);
+            QTest::keyClick(at, Qt::Key_Tab);
+        }
+        return order;
+    }
+
+    test::ProgramFolder folder;
+    test::StartedWindow started{WithPlugin(FolderIn(folder, "English"))};
+};
+
+TEST_F(KeyboardOrder, TabReachesEveryControlOfEachPageInReadingOrder) {
+    struct Case {
+        int page;
+        std::vector<std::string> order;
+    };
+    const Case cases[] = {
+        {0, {"basech", "advstats", "editorbtn", "showbtn", "iword", "okbtn", "resetbtn", "fintrain", "updcheck"}},
+        {1, {"remopbase", "auchword", "chafter", "blocknotif", "backtrain", "reinput", "langch", "shownpanel",
+             "hidetrtime", "showtrs", "statorph", "ovstatsmod", "igncase", "ignaccents", "ignblanks", "alternatives",
+             "ok_setbtn", "set_defbtn"}},
+        {2, {"pluglist", "load_plug"}},
+        {3, {"TntScrollBox1", "lbl_url"}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(TabOrder(c.page), c.order) << "page " << c.page;
+}
+
+TEST_F(KeyboardOrder, CtrlTabStillTurnsThePages) {
+    auto* tabs = test::FindNamed<QTabWidget>(started.Widget(), "pc");
+    tabs->setCurrentIndex(0);
+    QWidget* field = test::FindNamed<QWidget>(started.Widget(), "iword");
+    field->setFocus();
+    QTest::keyClick(field, Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(tabs->currentIndex(), 1);
+}
+
+TEST_F(KeyboardOrder, TheStatisticsWindowsButtonsAreReached) {
+    test::FindNamed<QPushButton>(started.Widget(), "advstats")->click();
+    QWidget* stats = started.window->StatsWidget();
+    ASSERT_TRUE(stats->isVisible());
+    for (const char* button : {"savebtn", "exitbtn"})
+        EXPECT_EQ(test::FindNamed<QWidget>(stats, button)->focusPolicy() & Qt::TabFocus, Qt::TabFocus) << button;
+}
+
+TEST_F(KeyboardOrder, TheHomePageLinkFollowsFromTheKeyboard) {
+    auto* link = test::FindNamed<QLabel>(started.Widget(), "lbl_url");
+    QTest::keyClick(link, Qt::Key_Return);
+    EXPECT_EQ(started.shell.openedUrls.size(), 1u);
+}
+
+}  // namespace
+}  // namespace qrv
