@@ -211,11 +211,11 @@ struct WidgetBinder::Binding {
     };
     std::optional<std::u16string> caption;
     std::optional<std::u16string> tip;
+    std::optional<Placement> placement;
+    std::optional<Placement> fitted;  // of a panel, whose text may be drawn smaller to fit
     std::optional<std::u16string> accessibleName, accessibleDescription;
     std::array<std::u16string, 2> arrowNames;
     int announcements = 0;
-    std::optional<Placement> placement;
-    std::optional<Placement> fitted;  // of a panel, whose text may be drawn smaller to fit
 };
 
 WidgetBinder::WidgetBinder(EventRunner run) : run_(std::move(run)) {}
@@ -243,7 +243,8 @@ QWidget* WidgetBinder::BuildWidget(Control& control) {
     // Only windows (closing) and link labels (clicks) are watched from the start; key handlers add theirs.
     if (role == Role::Window || control.kind == ControlKind::LinkLabel) widget->installEventFilter(this);
     bindings_.push_back(
-        std::make_unique<Binding>(Binding{&control, widget, role, {}, {}, {}, {}, control.activations, {}, {}, {}, {}, {}, {}, {}, control.announcements}));
+        std::make_unique<Binding>(Binding{&control, widget, role, {}, {}, {}, {}, control.activations, {}, {}, {}, {}, {}, {}, {},
+                                      control.announcements}));
     byControl_[&control] = bindings_.back().get();
     byWidget_[widget] = bindings_.back().get();
     RenderLook(*bindings_.back());

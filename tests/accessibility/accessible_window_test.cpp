@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -209,6 +210,53 @@ TEST_P(AccessibleWindow, TheStatisticsWindowSaysItsFiguresAsItOpens) {
 }
 
 INSTANTIATE_TEST_SUITE_P(InEachPack, AccessibleWindow, ::testing::Values("English", "Russian"));
+
+// ---- The bundled plug-ins' options windows ----
+
+class PluginOptionsWindows : public ::testing::TestWithParam<std::string> {
+protected:
+    static constexpr std::pair<const char*, const char*> kBundled[] = {{"mistakes", "mistakes_window"},
+                                                                       {"progress", "progress_window"},
+                                                                       {"review", "review_window"},
+                                                                       {"speech", "speech_window"},
+                                                                       {"spy", "spy_window"}};
+    // Every bundled plug-in in the folder, switched on.
+    static std::filesystem::path WithPlugins(const std::filesystem::path& folder) {
+        std::string switchedOn = "[Plugins]\n";
+        for (const auto& [file, window] : kBundled) {
+            test::AddBuiltPlugin(folder, file);
+            switchedOn += std::string(file) + ".so=1\n";
+        }
+        std::ofstream(folder / "settings.ini", std::ios::app) << switchedOn;
+        return folder;
+    }
+    static QWidget* ShownTopLevel(const char* name) {
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top->objectName() == QLatin1String(name) && top->isVisible()) return top;
+        return nullptr;
+    }
+
+    test::ProgramFolder folder;
+    test::StartedWindow started{WithPlugins(FolderIn(folder, GetParam()))};
+};
+
+TEST_P(PluginOptionsWindows, EveryControlOfEachOptionsWindowHasAName) {
+    ASSERT_TRUE(started.started);
+    test::ClickPageTab(started.Widget(), 2);
+    auto* list = test::FindNamed<QListWidget>(started.Widget(), "pluglist");
+    ASSERT_EQ(list->count(), static_cast<int>(std::size(kBundled)));
+    for (int row = 0; row < list->count(); ++row) {
+        const char* window = kBundled[row].second;
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
+        QTest::mouseClick(test::FindNamed<QPushButton>(started.Widget(), "plugs_opt"), Qt::LeftButton);
+        QWidget* options = ShownTopLevel(window);
+        ASSERT_NE(options, nullptr) << window;
+        EXPECT_EQ(UnnamedControls(options), std::vector<std::string>()) << window;
+        options->close();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(InEachPack, PluginOptionsWindows, ::testing::Values("English", "Russian"));
 
 // ---- The keyboard ----
 
