@@ -12,6 +12,10 @@ MainFormControls::MainFormControls() {
 
     chafter_ud.buddy = &chafter;
     hidetr_ud.buddy = &hidetrtime;
+    lbl_iword.buddy = &iword;
+    chafterlbl.buddy = &chafter;
+    hidetr.buddy = &hidetrtime;
+    langs.buddy = &langch;
     iword.enabled = false;
     plugs_opt.enabled = false;
     for (auto& item : baseItems) item.caption.clear();

@@ -85,7 +85,7 @@ struct Control {
 
     bool checked = false;                  // check box
     int position = 0, min = 0, max = 100;  // up-down (its buddy shows the position)
-    Control* buddy = nullptr;
+    Control* buddy = nullptr;  // an up-down's edit; a label's control, which a screen reader names by it
     std::vector<std::u16string> items;  // combo box, list box
     int itemIndex = -1;
     int itemHeight = 0;                  // list box rows, in pixels; 0: as the font needs

@@ -542,6 +542,8 @@ bool WidgetBinder::KeyPressEvent(Control& control, QKeyEvent* event) {
     }
     auto handler = keyPressHandlers_.find(&control);
     if (handler == keyPressHandlers_.end()) return false;
+    // Tab moves the focus on, as in every dialog; it is never a character typed into a field.
+    if (event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab) return false;
     for (const char16_t ch : event->text().toStdU16String()) {
         // X11 gives Delete the character DEL; it is an editing key, not a typed character.
         if (ch == kDelete) continue;
@@ -682,6 +684,10 @@ void WidgetBinder::RenderAccessibility(Binding& binding) {
     } else if (repeated) {
         QAccessibleEvent event(widget, QAccessible::DescriptionChanged);
         QAccessible::updateAccessibility(&event);
+    }
+    if (control.kind == ControlKind::Label && control.buddy) {
+        auto* label = static_cast<QLabel*>(widget);
+        if (QWidget* buddy = WidgetOf(*control.buddy); buddy && label->buddy() != buddy) label->setBuddy(buddy);
     }
     if (control.kind == ControlKind::UpDown && binding.arrowNames != control.arrowNames) {
         binding.arrowNames = control.arrowNames;

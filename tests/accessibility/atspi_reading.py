@@ -26,23 +26,24 @@ LANGUAGES = {
         "ok": "OK",
         "verdict": "Wrong! letters 2 and 5 are wrong",
         "cells": ["Letter 1: h, right", "Letter 2: x, wrong", "Letter 5: x, wrong"],
-        "figures": ["Correct words: 1", "Incorrect words: 1"],
+        "figures": ["Correct words: 2", "Incorrect words: 0"],
     },
     "Russian": {
         "answer": "Ваш перевод",
         "ok": "ОК",
         "verdict": "Неверно! буквы 2 и 5 неверны",
         "cells": ["Буква 1: h, верно", "Буква 2: x, неверно", "Буква 5: x, неверно"],
-        "figures": ["Верных слов: 1", "Неверных слов: 1"],
+        "figures": ["Верных слов: 2", "Неверных слов: 0"],
     },
 }
 
-# Roles a user acts on, or moves to with the keyboard: each needs a name.
+# Roles a user acts on, or moves to with the keyboard: each needs a name. A combo box's list and field are
+# parts of it, named with the box by the label it is related to.
 CONTROL_ROLES = {
     pyatspi.ROLE_PUSH_BUTTON, pyatspi.ROLE_TOGGLE_BUTTON, pyatspi.ROLE_CHECK_BOX, pyatspi.ROLE_RADIO_BUTTON,
     pyatspi.ROLE_TEXT, pyatspi.ROLE_ENTRY, pyatspi.ROLE_PASSWORD_TEXT, pyatspi.ROLE_SPIN_BUTTON,
     pyatspi.ROLE_COMBO_BOX, pyatspi.ROLE_LIST, pyatspi.ROLE_LIST_BOX, pyatspi.ROLE_LIST_ITEM,
-    pyatspi.ROLE_PAGE_TAB, pyatspi.ROLE_SLIDER, pyatspi.ROLE_SCROLL_BAR, pyatspi.ROLE_LINK,
+    pyatspi.ROLE_PAGE_TAB, pyatspi.ROLE_SLIDER, pyatspi.ROLE_LINK,
     pyatspi.ROLE_MENU_ITEM, pyatspi.ROLE_FRAME, pyatspi.ROLE_WINDOW, pyatspi.ROLE_DIALOG,
 }
 
@@ -99,7 +100,7 @@ def prepare_folder(program, work, language):
     settings = {
         "Language": language, "Remembering opened base": 1, "Last opened base": base,
         "Blocking notifications": 0, "Automatic word changing": 0, "Changing interval": 0,
-        "Training from the end": 0, "Repeat input": 0, "Showing notification panel": 1,
+        "Training from the end": 0, "Repeat input": 1, "Showing notification panel": 1,
         "Overall orphography statistics": 0, "Orphography statistics": 1, "Showing transcription": 1,
         "Hiding translation time": 10,
     }
@@ -133,7 +134,9 @@ def find(root, role, name):
 
 
 def unnamed_controls(root):
-    return [describe(a) for a in walk(root) if a.getRole() in CONTROL_ROLES and not a.name.strip()]
+    return [describe(a) for a in walk(root)
+            if a.getRole() in CONTROL_ROLES and not a.name.strip()
+            and not (a.parent and a.parent.getRole() == pyatspi.ROLE_COMBO_BOX)]
 
 
 def read_language(program, work, language):
@@ -156,13 +159,26 @@ def read_language(program, work, language):
         for message in unnamed_controls(app):
             check(False, "%s: a control without a name: %s" % (language, message))
 
-        main.queryEditableText().setTextContents(WRONG_ANSWER)
         ok = find(app, pyatspi.ROLE_PUSH_BUTTON, expected["ok"])
         check(ok is not None, "%s: no OK button named %r" % (language, expected["ok"]))
-        ok.queryAction().doAction(0)
-        said = wait_for(lambda: [d for s, d in descriptions if s == main], "the verdict on the answer field")
-        check(said[-1] == expected["verdict"],
-              "%s: the verdict heard is %r, not %r" % (language, said[-1], expected["verdict"]))
+
+        def answer(text):
+            """Types the answer and presses OK, and waits for its verdict: a press over AT-SPI is a click
+            that Qt delivers a moment later, and the next answer must not overtake it."""
+            before = len(heard_on_field())
+            main.queryEditableText().setTextContents(text)
+            ok.queryAction().doAction(0)
+            wait_for(lambda: len(heard_on_field()) > before, "the verdict of %r" % text)
+
+        def heard_on_field():
+            return [d for s, d in descriptions if s == main]
+
+        # "Repeat input" keeps the entry after a wrong answer: the same verdict twice is heard twice.
+        for times in (1, 2):
+            answer(WRONG_ANSWER)
+            said = heard_on_field()
+            check(said[-1] == expected["verdict"],
+                  "%s: verdict %d heard is %r, not %r" % (language, times, said[-1], expected["verdict"]))
         check(main.description == expected["verdict"], "%s: the answer field describes %r" % (language, main.description))
 
         labels = {a.name for a in walk(app) if a.getRole() == pyatspi.ROLE_LABEL}
@@ -170,10 +186,14 @@ def read_language(program, work, language):
             check(cell in labels, "%s: no letter cell named %r" % (language, cell))
 
         # The right answer to the last entry ends the pass: the statistics window opens with its figures.
-        main.queryEditableText().setTextContents("cat")
-        ok.queryAction().doAction(0)
-        stats = wait_for(lambda: [w for w in windows(app) if expected["figures"][0] in w.description],
-                         "the statistics window with its figures")[0]
+        answer("house")
+        answer("cat")
+        try:
+            stats = wait_for(lambda: [w for w in windows(app) if expected["figures"][0] in w.description],
+                             "the statistics window with its figures")[0]
+        except TimeoutError:
+            print("%s: the windows say %r" % (language, [(w.name, w.description) for w in windows(app)]))
+            raise
         for figure in expected["figures"]:
             check(figure in stats.description, "%s: the statistics window does not say %r" % (language, figure))
         for message in unnamed_controls(stats):

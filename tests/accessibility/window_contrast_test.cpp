@@ -12,6 +12,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
@@ -76,25 +77,36 @@ struct DrawnText {
     bool darkBackground;
 };
 
+// The window drawn four times as large: a letter's strokes then cover whole pixels in the colour it is
+// drawn in, where at its own size a thin letter is only ever smoothed into the background.
+constexpr int kScale = 4;
+QImage Picture(QWidget* window) {
+    QPixmap picture(window->size() * kScale);
+    picture.setDevicePixelRatio(kScale);
+    window->render(&picture);
+    return picture.toImage();
+}
+
 // Every text the window shows now, measured on pictures of the real window: drawn with the text and
 // without it, the pixels that differ are the text's.
 std::vector<DrawnText> MeasureTexts(QWidget* window) {
     std::vector<DrawnText> drawn;
-    const QImage with = window->grab().toImage();
+    const QImage with = Picture(window);
     for (QWidget* widget : window->findChildren<QWidget*>()) {
         if (!widget->isVisibleTo(window) || !widget->isEnabled()) continue;
         const std::function<void()> restore = BlankText(widget);
         if (!restore) continue;
-        const QImage without = window->grab().toImage();
+        const QImage without = Picture(window);
         restore();
-        const QRect area = QRect(widget->mapTo(window, QPoint(0, 0)), widget->size()).intersected(with.rect());
+        const QRect area =
+            QRect(widget->mapTo(window, QPoint(0, 0)) * kScale, widget->size() * kScale).intersected(with.rect());
         double strongest = 0;
         for (int y = area.top(); y <= area.bottom(); ++y)
             for (int x = area.left(); x <= area.right(); ++x)
                 if (with.pixel(x, y) != without.pixel(x, y))
                     strongest = std::max(strongest, ContrastRatio(RgbAt(with, x, y), RgbAt(without, x, y)));
         if (strongest == 0) continue;  // a text drawn nowhere (cut off, or beyond the window)
-        const Rgb beneath = RgbAt(without, area.left() + area.width() / 2, area.top() + 2);
+        const Rgb beneath = RgbAt(without, area.left() + area.width() / 2, area.top() + 2 * kScale);
         drawn.push_back({widget->objectName().toStdString(), strongest, !IsLightBackground(beneath)});
     }
     return drawn;
@@ -178,7 +190,9 @@ protected:
             EXPECT_FALSE(texts.empty()) << picture;
             for (const DrawnText& text : texts) {
                 EXPECT_GE(text.contrast, kLeastContrast) << when << ", " << picture << ": " << text.widget;
-                if (ExpectDark()) EXPECT_TRUE(text.darkBackground) << when << ", " << picture << ": " << text.widget;
+                if (ExpectDark()) {
+                    EXPECT_TRUE(text.darkBackground) << when << ", " << picture << ": " << text.widget;
+                }
             }
         }
     }
@@ -202,7 +216,9 @@ TEST_P(WindowContrast, EveryTextReadsAfterAWrongAndARightAnswer) {
     ASSERT_TRUE(stats->isVisible());
     for (const DrawnText& text : MeasureTexts(stats)) {
         EXPECT_GE(text.contrast, kLeastContrast) << "statistics: " << text.widget;
-        if (ExpectDark()) EXPECT_TRUE(text.darkBackground) << "statistics: " << text.widget;
+        if (ExpectDark()) {
+            EXPECT_TRUE(text.darkBackground) << "statistics: " << text.widget;
+        }
     }
 }
 

@@ -13,9 +13,11 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# Xvfb writes the number of the display it took once it accepts connections.
+# Xvfb writes the number of the display it took once it accepts connections. Without -noreset it would
+# start afresh whenever its last client leaves (the accessibility bus's launcher is one), refusing anyone
+# who comes in meanwhile.
 exec {display_fd}<> <(:)
-Xvfb -displayfd "$display_fd" -screen 0 1024x768x24 -nolisten tcp >"$log" 2>&1 &
+Xvfb -displayfd "$display_fd" -screen 0 1024x768x24 -nolisten tcp -noreset >"$log" 2>&1 &
 xvfb_pid=$!
 if ! read -r -t 30 -u "$display_fd" display; then
   echo "Xvfb did not start:"; cat "$log"; exit 1

@@ -43,7 +43,8 @@ TEST(ReadableShadeTest, KeepsTheHueAndReachesTheRatio) {
         {"red on white is darkened", {255, 0, 0}, kWhite, Way::Darker},
         {"green on a dark panel is lightened", {0, 128, 0}, kAdwaitaDark, Way::Lighter},
         {"blue on a dark panel is lightened", {0, 0, 255}, kAdwaitaDark, Way::Lighter},
-        {"red on black is lightened", {255, 0, 0}, kBlack, Way::Lighter},
+        {"red on black is readable already", {255, 0, 0}, kBlack, Way::Kept},
+        {"red on a dark panel is lightened", {255, 0, 0}, kAdwaitaDark, Way::Lighter},
         {"black on a dark panel turns light", kBlack, kAdwaitaDark, Way::Lighter},
     };
     for (const Case& c : cases) {
@@ -55,7 +56,9 @@ TEST(ReadableShadeTest, KeepsTheHueAndReachesTheRatio) {
             case Way::Darker: EXPECT_LT(after, before) << c.name; break;
             case Way::Lighter: EXPECT_GT(after, before) << c.name; break;
         }
-        if (c.colour != kBlack) EXPECT_TRUE(SameOrder(shade, c.colour)) << c.name;
+        if (c.colour != kBlack) {
+            EXPECT_TRUE(SameOrder(shade, c.colour)) << c.name;
+        }
     }
 }
 

@@ -33,7 +33,7 @@ TEST(WrongLettersTextTest, NamesTheWrongAndExtraPositions) {
 
 TEST(WrongLettersTextTest, SpeaksThePacksLanguage) {
     const SpokenLetterTexts russian{u"буква %s неверна", u"буквы %s неверны", u"буква %s лишняя",
-                                    u"буквы %s лишние", u"и"};
+                                    u"буквы %s лишние", u"и",              {}, {}, {}, {}};
     EXPECT_EQ(ToStore(WrongLettersText(CompareLetters(u"кошка", u"кашта"), russian)), ToStore(u"буквы 2 и 4 неверны"));
 }
 
