@@ -19,6 +19,7 @@
 #include <QTest>
 
 #include "platform/colour_contrast.h"
+#include "accessibility/accessible_tree.h"
 #include "platform/text.h"
 #include "support/named_widgets.h"
 #include "support/program_folder.h"
@@ -42,45 +43,6 @@ std::filesystem::path FolderIn(const test::ProgramFolder& folder, const std::str
                                          "Training from the end=0\nRepeat input=0\nShowing notification panel=1\n"
                                          "Overall orphography statistics=0\n");
     return folder.path;
-}
-
-// Every accessible object of a window, as a screen reader walks it.
-void Walk(QAccessibleInterface* node, const std::function<void(QAccessibleInterface*)>& visit) {
-    if (!node) return;
-    visit(node);
-    for (int i = 0; i < node->childCount(); ++i) Walk(node->child(i), visit);
-}
-
-bool IsControl(QAccessible::Role role) {
-    switch (role) {
-        case QAccessible::PushButton:
-        case QAccessible::CheckBox:
-        case QAccessible::RadioButton:
-        case QAccessible::EditableText:
-        case QAccessible::SpinBox:
-        case QAccessible::ComboBox:
-        case QAccessible::List:
-        case QAccessible::ListItem:
-        case QAccessible::PageTab:
-        case QAccessible::Link:
-        case QAccessible::Window:
-        case QAccessible::Dialog: return true;
-        default: return false;
-    }
-}
-
-// The objects a user acts on that have no name, each as "role under parent's object name". A combo box's
-// list and field are parts of it, which a screen reader names with the box, by the label it has.
-std::vector<std::string> UnnamedControls(QWidget* window) {
-    std::vector<std::string> unnamed;
-    Walk(QAccessible::queryAccessibleInterface(window), [&unnamed](QAccessibleInterface* node) {
-        if (!IsControl(node->role()) || !node->text(QAccessible::Name).trimmed().isEmpty()) return;
-        if (node->parent() && node->parent()->role() == QAccessible::ComboBox) return;
-        QObject* owner = node->object();
-        for (QAccessibleInterface* up = node; !owner && up->parent(); up = up->parent()) owner = up->parent()->object();
-        unnamed.push_back(std::to_string(node->role()) + " in " + (owner ? owner->objectName().toStdString() : "?"));
-    });
-    return unnamed;
 }
 
 class AccessibleWindow : public ::testing::TestWithParam<std::string> {
@@ -108,11 +70,11 @@ protected:
 };
 
 TEST_P(AccessibleWindow, EveryControlOfEveryPageAndOfTheStatisticsWindowHasAName) {
-    EXPECT_EQ(UnnamedControls(started.Widget()), std::vector<std::string>());
+    EXPECT_EQ(test::UnnamedControls(started.Widget()), std::vector<std::string>());
     Answer("hxuse");
     Answer("cat");  // the end of the base opens the statistics window
     ASSERT_TRUE(started.window->StatsWidget()->isVisible());
-    EXPECT_EQ(UnnamedControls(started.window->StatsWidget()), std::vector<std::string>());
+    EXPECT_EQ(test::UnnamedControls(started.window->StatsWidget()), std::vector<std::string>());
 }
 
 TEST_P(AccessibleWindow, FieldsAndListsAreNamedByTheirLabelsInThePacksLanguage) {
@@ -233,7 +195,7 @@ TEST_P(PluginOptionsWindows, EveryControlOfEachOptionsWindowHasAName) {
         QTest::mouseClick(test::FindNamed<QPushButton>(started.Widget(), "plugs_opt"), Qt::LeftButton);
         QWidget* options = ShownTopLevel(window);
         ASSERT_NE(options, nullptr) << window;
-        EXPECT_EQ(UnnamedControls(options), std::vector<std::string>()) << window;
+        EXPECT_EQ(test::UnnamedControls(options), std::vector<std::string>()) << window;
         options->close();
     }
 }

@@ -106,7 +106,12 @@ std::vector<DrawnText> MeasureTexts(QWidget* window) {
                 if (with.pixel(x, y) != without.pixel(x, y))
                     strongest = std::max(strongest, ContrastRatio(RgbAt(with, x, y), RgbAt(without, x, y)));
         if (strongest == 0) continue;  // a text drawn nowhere (cut off, or beyond the window)
-        const Rgb beneath = RgbAt(without, area.left() + area.width() / 2, area.top() + 2 * kScale);
+        QPoint below(area.left() + area.width() / 2, area.top() + 2 * kScale);
+        // The current page's tab is drawn in the selection's colour, as a selected item is: the others
+        // show the buttons' own.
+        if (auto* bar = qobject_cast<QTabBar*>(widget); bar && bar->count() > 1)
+            below = widget->mapTo(window, bar->tabRect(bar->currentIndex() == 0 ? 1 : 0).center()) * kScale;
+        const Rgb beneath = RgbAt(without, below.x(), below.y());
         drawn.push_back({widget->objectName().toStdString(), strongest, !IsLightBackground(beneath)});
     }
     return drawn;
@@ -205,7 +210,9 @@ protected:
 TEST_P(WindowContrast, EveryTextReadsAfterAWrongAndARightAnswer) {
     ASSERT_TRUE(started.started);
     if (ExpectDark()) {
-        ASSERT_FALSE(IsLightBackground(RgbAt(started.Widget()->grab().toImage(), 2, 2)))
+        const QColor window = QApplication::palette().color(QPalette::Window);
+        ASSERT_FALSE(IsLightBackground({static_cast<uint8_t>(window.red()), static_cast<uint8_t>(window.green()),
+                                        static_cast<uint8_t>(window.blue())}))
             << "the desktop palette is not dark";
     }
     Answer("hxuse");  // red letters and the red notice
