@@ -17,6 +17,7 @@ protected:
     void SetUp() override {
         file = folder.Write("Bases/animals.qrv", "cat\r\n[kæt]\r\nкошка\r\n");
         window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
         window.Start(file);
     }
 

@@ -33,6 +33,7 @@ void Tf_main::ClearLetterCells() {
         cell->accessibleName.clear();
     }
     servbar.text.clear();
+    iword.accessibleDescription.clear();  // the spoken twin of the notice goes with it
     LastingNotice.reset();  // it lasts until the next answer or base
 }
 
