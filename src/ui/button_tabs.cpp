@@ -62,8 +62,8 @@ void ButtonTabBar::paintEvent(QPaintEvent*) {
 void ButtonTabBar::PaintButton(QPainter& painter, int index, bool hovered) const {
     const bool enabled = isEnabled() && isTabEnabled(index);
     const bool selected = index == currentIndex(), dark = IsDark(palette());
-    const Shades shades = dark       ? DarkShades(palette(), selected, hovered && enabled)
-                          : selected ? kSelected
+    const Shades shades = dark                 ? DarkShades(palette(), selected, hovered && enabled)
+                          : selected           ? kSelected
                           : hovered && enabled ? kHovered
                                                : kPlain;
     const QRectF button = QRectF(tabRect(index).adjusted(0, kGap, -kGap, -kGap)).adjusted(0.5, 0.5, -0.5, -0.5);
@@ -73,7 +73,9 @@ void ButtonTabBar::PaintButton(QPainter& painter, int index, bool hovered) const
     painter.setPen(shades.border);
     painter.setBrush(fill);
     painter.drawRoundedRect(button, kRadius, kRadius);
-    const QPalette::ColorRole text = !dark ? QPalette::WindowText : selected ? QPalette::HighlightedText : QPalette::ButtonText;
+    const QPalette::ColorRole text = !dark      ? QPalette::WindowText
+                                     : selected ? QPalette::HighlightedText
+                                                : QPalette::ButtonText;
     painter.setPen(palette().color(enabled ? QPalette::Active : QPalette::Disabled, text));
     painter.drawText(button, Qt::AlignCenter | Qt::TextShowMnemonic, tabText(index));
 }

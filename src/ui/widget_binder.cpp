@@ -7,8 +7,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QGroupBox>
 #include <QFontMetrics>
+#include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -213,9 +213,11 @@ struct WidgetBinder::Binding {
     std::optional<std::u16string> tip;
     std::optional<Placement> placement;
     std::optional<Placement> fitted;  // of a panel, whose text may be drawn smaller to fit
-    std::optional<std::u16string> accessibleName, accessibleDescription;
-    std::array<std::u16string, 2> arrowNames;
-    int announcements = 0;
+    struct Spoken {
+        std::optional<std::u16string> name, description;
+        std::array<std::u16string, 2> arrowNames;
+        int announcements = 0;
+    } spoken;  // what was last given to a screen reader
 };
 
 WidgetBinder::WidgetBinder(EventRunner run) : run_(std::move(run)) {}
@@ -242,9 +244,9 @@ QWidget* WidgetBinder::BuildWidget(Control& control) {
     widget->setObjectName(QString::fromStdString(control.name));
     // Only windows (closing) and link labels (clicks) are watched from the start; key handlers add theirs.
     if (role == Role::Window || control.kind == ControlKind::LinkLabel) widget->installEventFilter(this);
-    bindings_.push_back(
-        std::make_unique<Binding>(Binding{&control, widget, role, {}, {}, {}, {}, control.activations, {}, {}, {}, {}, {}, {}, {},
-                                      control.announcements}));
+    bindings_.push_back(std::make_unique<Binding>(
+        Binding{&control, widget, role, {}, {}, {}, {}, control.activations, {}, {}, {}, {}, {}}));
+    bindings_.back()->spoken.announcements = control.announcements;
     byControl_[&control] = bindings_.back().get();
     byWidget_[widget] = bindings_.back().get();
     RenderLook(*bindings_.back());
@@ -649,10 +651,9 @@ void WidgetBinder::RenderLook(Binding& binding) {
         QPalette palette = widget.palette();
         const QPalette desktop = QApplication::palette();
         const QColor background = filled ? DrawnBackground(control.colour) : desktop.color(QPalette::Window);
-        const std::pair<QPalette::ColorRole, QColor> texts[] = {
-            {QPalette::WindowText, background},
-            {QPalette::ButtonText, desktop.color(QPalette::Button)},
-            {QPalette::Text, desktop.color(QPalette::Base)}};
+        const std::pair<QPalette::ColorRole, QColor> texts[] = {{QPalette::WindowText, background},
+                                                                {QPalette::ButtonText, desktop.color(QPalette::Button)},
+                                                                {QPalette::Text, desktop.color(QPalette::Base)}};
         if (textColourChanged || filled)
             for (auto group : {QPalette::Active, QPalette::Inactive})
                 for (const auto& [role, under] : texts)
@@ -670,17 +671,17 @@ void WidgetBinder::RenderLook(Binding& binding) {
 void WidgetBinder::RenderAccessibility(Binding& binding) {
     const Control& control = *binding.control;
     QWidget* widget = binding.widget;
-    if (binding.accessibleName != control.accessibleName) {
+    if (binding.spoken.name != control.accessibleName) {
         widget->setAccessibleName(ToQt(control.accessibleName));
-        binding.accessibleName = control.accessibleName;
+        binding.spoken.name = control.accessibleName;
     }
     const std::u16string& description =
         !control.accessibleDescription.empty() || !control.showHint ? control.accessibleDescription : control.hint;
-    const bool repeated = binding.announcements != control.announcements;
-    binding.announcements = control.announcements;
-    if (binding.accessibleDescription != description) {
+    const bool repeated = binding.spoken.announcements != control.announcements;
+    binding.spoken.announcements = control.announcements;
+    if (binding.spoken.description != description) {
         widget->setAccessibleDescription(ToQt(description));
-        binding.accessibleDescription = description;
+        binding.spoken.description = description;
     } else if (repeated) {
         QAccessibleEvent event(widget, QAccessible::DescriptionChanged);
         QAccessible::updateAccessibility(&event);
@@ -689,8 +690,8 @@ void WidgetBinder::RenderAccessibility(Binding& binding) {
         auto* label = static_cast<QLabel*>(widget);
         if (QWidget* buddy = WidgetOf(*control.buddy); buddy && label->buddy() != buddy) label->setBuddy(buddy);
     }
-    if (control.kind == ControlKind::UpDown && binding.arrowNames != control.arrowNames) {
-        binding.arrowNames = control.arrowNames;
+    if (control.kind == ControlKind::UpDown && binding.spoken.arrowNames != control.arrowNames) {
+        binding.spoken.arrowNames = control.arrowNames;
         for (int i = 0; i < 2; ++i)
             if (auto* arrow = widget->findChild<QToolButton*>(i == 0 ? QStringLiteral("up") : QStringLiteral("down")))
                 arrow->setAccessibleName(ToQt(control.arrowNames[i]));

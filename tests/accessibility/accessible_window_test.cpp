@@ -18,8 +18,8 @@
 #include <QTabWidget>
 #include <QTest>
 
-#include "platform/colour_contrast.h"
 #include "accessibility/accessible_tree.h"
+#include "platform/colour_contrast.h"
 #include "platform/text.h"
 #include "support/named_widgets.h"
 #include "support/program_folder.h"
@@ -36,12 +36,13 @@ std::filesystem::path FolderIn(const test::ProgramFolder& folder, const std::str
                                bool autoChange = false) {
     test::AddBuiltPack(folder.path, language);
     const auto base = folder.WriteBase("food.qrv", kBase);
-    folder.WriteFile("settings.ini", "[QRV Configuration]\nLanguage=" + language +
-                                         "\nRemembering opened base=1\nLast opened base=" + base.string() +
-                                         "\nBlocking notifications=0\nAutomatic word changing=" + (autoChange ? "1" : "0") +
-                                         "\n"
-                                         "Training from the end=0\nRepeat input=0\nShowing notification panel=1\n"
-                                         "Overall orphography statistics=0\n");
+    folder.WriteFile("settings.ini",
+                     "[QRV Configuration]\nLanguage=" + language +
+                         "\nRemembering opened base=1\nLast opened base=" + base.string() +
+                         "\nBlocking notifications=0\nAutomatic word changing=" + (autoChange ? "1" : "0") +
+                         "\n"
+                         "Training from the end=0\nRepeat input=0\nShowing notification panel=1\n"
+                         "Overall orphography statistics=0\n");
     return folder.path;
 }
 
@@ -127,8 +128,8 @@ TEST_P(AccessibleWindow, EachLetterCellNamesItsLetterAndVerdict) {
     Answer("hxus");
     const char* const english[] = {"Letter 1: h, right", "Letter 2: x, wrong", "Letter 3: u, right",
                                    "Letter 4: s, right", "Letter 5: missing"};
-    const char* const russian[] = {"Буква 1: h, верно", "Буква 2: x, неверно", "Буква 3: u, верно",
-                                   "Буква 4: s, верно", "Буква 5: пропущена"};
+    const char* const russian[] = {"Буква 1: h, верно", "Буква 2: x, неверно", "Буква 3: u, верно", "Буква 4: s, верно",
+                                   "Буква 5: пропущена"};
     for (int n = 1; n <= 5; ++n) {
         const std::string cell = "Panel" + std::to_string(n);
         EXPECT_EQ(Name(cell.c_str()), QString::fromUtf8((Russian() ? russian : english)[n - 1])) << cell;
@@ -148,7 +149,8 @@ TEST_P(AccessibleWindow, TheStatisticsWindowSaysItsFiguresAsItOpens) {
     QWidget* stats = started.window->StatsWidget();
     ASSERT_TRUE(stats->isVisible());
     const QString figures = stats->accessibleDescription();
-    EXPECT_TRUE(figures.contains(QString::fromUtf8(Russian() ? "Верных слов: 1" : "Correct words: 1"))) << figures.toStdString();
+    EXPECT_TRUE(figures.contains(QString::fromUtf8(Russian() ? "Верных слов: 1" : "Correct words: 1")))
+        << figures.toStdString();
     EXPECT_TRUE(figures.contains(QString::fromUtf8(Russian() ? "Неверных слов: 1" : "Incorrect words: 1")))
         << figures.toStdString();
 }
@@ -242,9 +244,10 @@ TEST_F(KeyboardOrder, TabReachesEveryControlOfEachPageInReadingOrder) {
     };
     const Case cases[] = {
         {0, {"basech", "advstats", "editorbtn", "showbtn", "iword", "okbtn", "resetbtn", "fintrain", "updcheck"}},
-        {1, {"remopbase", "auchword", "chafter", "blocknotif", "backtrain", "reinput", "langch", "shownpanel",
-             "hidetrtime", "showtrs", "statorph", "ovstatsmod", "igncase", "ignaccents", "ignblanks", "alternatives",
-             "ok_setbtn", "set_defbtn"}},
+        {1,
+         {"remopbase", "auchword", "chafter", "blocknotif", "backtrain", "reinput", "langch", "shownpanel",
+          "hidetrtime", "showtrs", "statorph", "ovstatsmod", "igncase", "ignaccents", "ignblanks", "alternatives",
+          "ok_setbtn", "set_defbtn"}},
         {2, {"pluglist", "load_plug"}},
         {3, {"TntScrollBox1", "lbl_url"}},
     };

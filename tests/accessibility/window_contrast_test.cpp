@@ -159,11 +159,11 @@ private:
 std::filesystem::path FolderWithBase(const test::ProgramFolder& folder) {
     test::AddBuiltPack(folder.path, "English");
     const auto base = folder.WriteBase("food.qrv", kBase);
-    folder.WriteFile("settings.ini",
-                     "[QRV Configuration]\nLanguage=English\nRemembering opened base=1\nLast opened base=" +
-                         base.string() +
-                         "\nBlocking notifications=0\nAutomatic word changing=0\nTraining from the end=0\n"
-                         "Repeat input=0\nShowing notification panel=1\nOverall orphography statistics=0\n");
+    folder.WriteFile(
+        "settings.ini",
+        "[QRV Configuration]\nLanguage=English\nRemembering opened base=1\nLast opened base=" + base.string() +
+            "\nBlocking notifications=0\nAutomatic word changing=0\nTraining from the end=0\n"
+            "Repeat input=0\nShowing notification panel=1\nOverall orphography statistics=0\n");
     return folder.path;
 }
 

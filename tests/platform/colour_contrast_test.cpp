@@ -16,9 +16,8 @@ TEST(ContrastRatioTest, FollowsTheWcagFormula) {
         double ratio;
     };
     const Case cases[] = {
-        {kBlack, kWhite, 21.0},   {kWhite, kBlack, 21.0},       {kWhite, kWhite, 1.0},
-        {{255, 0, 0}, kWhite, 4.0}, {{0, 128, 0}, kWhite, 5.14}, {{0, 0, 255}, kWhite, 8.59},
-        {kMidGrey, kWhite, 4.48},
+        {kBlack, kWhite, 21.0},      {kWhite, kBlack, 21.0},      {kWhite, kWhite, 1.0},    {{255, 0, 0}, kWhite, 4.0},
+        {{0, 128, 0}, kWhite, 5.14}, {{0, 0, 255}, kWhite, 8.59}, {kMidGrey, kWhite, 4.48},
     };
     for (const Case& c : cases) EXPECT_NEAR(ContrastRatio(c.a, c.b), c.ratio, 0.01);
 }

@@ -7,9 +7,9 @@
 namespace qrv {
 namespace {
 
-const SpokenLetterTexts kEnglish{u"letter %s is wrong",   u"letters %s are wrong",  u"letter %s is extra",
-                                 u"letters %s are extra", u"and",                   u"Letter %s: %s, right",
-                                 u"Letter %s: %s, wrong", u"Letter %s: %s, extra", u"Letter %s: missing"};
+const SpokenLetterTexts kEnglish{
+    u"letter %s is wrong",   u"letters %s are wrong", u"letter %s is extra",   u"letters %s are extra", u"and",
+    u"Letter %s: %s, right", u"Letter %s: %s, wrong", u"Letter %s: %s, extra", u"Letter %s: missing"};
 
 TEST(WrongLettersTextTest, NamesTheWrongAndExtraPositions) {
     struct Case {
@@ -32,8 +32,8 @@ TEST(WrongLettersTextTest, NamesTheWrongAndExtraPositions) {
 }
 
 TEST(WrongLettersTextTest, SpeaksThePacksLanguage) {
-    const SpokenLetterTexts russian{u"буква %s неверна", u"буквы %s неверны", u"буква %s лишняя",
-                                    u"буквы %s лишние", u"и",              {}, {}, {}, {}};
+    const SpokenLetterTexts russian{
+        u"буква %s неверна", u"буквы %s неверны", u"буква %s лишняя", u"буквы %s лишние", u"и", {}, {}, {}, {}};
     EXPECT_EQ(ToStore(WrongLettersText(CompareLetters(u"кошка", u"кашта"), russian)), ToStore(u"буквы 2 и 4 неверны"));
 }
 

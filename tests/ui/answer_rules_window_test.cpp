@@ -9,10 +9,10 @@
 #include <QTabWidget>
 #include <QTest>
 
-#include "support/drawn_colours.h"
-#include "support/named_widgets.h"
 #include "platform/text.h"
+#include "support/drawn_colours.h"
 #include "support/fake_shell.h"
+#include "support/named_widgets.h"
 #include "support/program_folder.h"
 #include "ui/main_window.h"
 

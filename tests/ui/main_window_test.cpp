@@ -17,10 +17,10 @@
 #include <QTest>
 #include <QToolButton>
 
-#include "support/drawn_colours.h"
-#include "support/named_widgets.h"
 #include "platform/text.h"
+#include "support/drawn_colours.h"
 #include "support/fake_shell.h"
+#include "support/named_widgets.h"
 #include "support/program_folder.h"
 
 namespace qrv {

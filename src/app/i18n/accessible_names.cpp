@@ -17,7 +17,7 @@ std::u16string NameFromLabel(const Control& label) {
 // The controls whose caption does not say what they are: the fields and lists named by their labels,
 // the arrows of the number fields. Run after every change of language, with the captions in place.
 void Tf_main::AssignAccessibleNames() {
-    const std::pair<Control*, const Control*> labelled[] = {{&iword, &lbl_iword},     {&chafter, &chafterlbl},
+    const std::pair<Control*, const Control*> labelled[] = {{&iword, &lbl_iword},       {&chafter, &chafterlbl},
                                                             {&chafter_ud, &chafterlbl}, {&hidetrtime, &hidetr},
                                                             {&hidetr_ud, &hidetr},      {&langch, &langs}};
     for (auto [control, label] : labelled) control->accessibleName = NameFromLabel(*label);
@@ -30,10 +30,10 @@ void Tf_main::AssignAccessibleNames() {
 }
 
 SpokenLetterTexts Tf_main::SpokenLetters() const {
-    return {LanguageText(text::kWrongLetter),       LanguageText(text::kWrongLetters),
-            LanguageText(text::kExtraLetter),       LanguageText(text::kExtraLetters),
-            LanguageText(text::kAndWord),           LanguageText(text::kRightLetterCell),
-            LanguageText(text::kWrongLetterCell),   LanguageText(text::kExtraLetterCell),
+    return {LanguageText(text::kWrongLetter),      LanguageText(text::kWrongLetters),
+            LanguageText(text::kExtraLetter),      LanguageText(text::kExtraLetters),
+            LanguageText(text::kAndWord),          LanguageText(text::kRightLetterCell),
+            LanguageText(text::kWrongLetterCell),  LanguageText(text::kExtraLetterCell),
             LanguageText(text::kMissingLetterCell)};
 }
 
