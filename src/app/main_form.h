@@ -303,6 +303,7 @@ private:
 
     ProgramEnvironment env_;
     EventTable events_;
+    SpokenLetterTexts spokenLetters_;  // of the language loaded, read once rather than at every check
     int activePage_ = 0;
     Control* focused_ = nullptr;
     int focusRequests_ = 0;

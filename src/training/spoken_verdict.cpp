@@ -9,8 +9,11 @@ namespace qrv {
 namespace {
 
 // Every "%s" of a text in turn replaced by the next value; a text with fewer keeps the rest unsaid.
-std::u16string Filled(const std::u16string& format, std::initializer_list<std::u16string> values) {
+std::u16string Filled(const std::u16string& format, std::initializer_list<std::u16string_view> values) {
     std::u16string result;
+    size_t length = format.size();
+    for (std::u16string_view value : values) length += value.size();
+    result.reserve(length);
     auto value = values.begin();
     for (size_t i = 0; i < format.size(); ++i) {
         if (format[i] == u'%' && i + 1 < format.size() && format[i + 1] == u's' && value != values.end()) {
@@ -54,17 +57,20 @@ std::u16string WrongLettersText(const LetterVerdict& verdict, const SpokenLetter
     return text + extraClause;
 }
 
-std::u16string LetterCellName(int position, const LetterCell& cell, const SpokenLetterTexts& texts) {
-    const std::u16string letter = FromStore(cell.typed);
-    switch (cell.colour) {
-        case LetterColour::Green: return Filled(texts.rightCell, {IntToText(position), letter});
+std::u16string LetterCellName(int position, LetterColour verdict, std::u16string_view letter,
+                              const SpokenLetterTexts& texts) {
+    if (verdict == LetterColour::None) return {};
+    // Twenty cells at most: the position is one or two digits.
+    const char16_t digits[] = {static_cast<char16_t>(position >= 10 ? u'0' + position / 10 : u'0' + position % 10),
+                               static_cast<char16_t>(u'0' + position % 10)};
+    const std::u16string_view number(digits, position >= 10 ? 2 : 1);
+    switch (verdict) {
+        case LetterColour::Green: return Filled(texts.rightCell, {number, letter});
         case LetterColour::Red:
-            if (letter.empty()) return Filled(texts.missingCell, {IntToText(position)});
-            return Filled(texts.wrongCell, {IntToText(position), letter});
-        case LetterColour::Blue: return Filled(texts.extraCell, {IntToText(position), letter});
-        case LetterColour::None: break;
+            if (letter.empty()) return Filled(texts.missingCell, {number});
+            return Filled(texts.wrongCell, {number, letter});
+        default: return Filled(texts.extraCell, {number, letter});
     }
-    return {};
 }
 
 }  // namespace qrv

@@ -19,6 +19,7 @@ struct SpokenLetterTexts {
 std::u16string WrongLettersText(const LetterVerdict& verdict, const SpokenLetterTexts& texts);
 
 // A letter cell's name, its position (from 1), letter and verdict; empty for a cell that shows nothing.
-std::u16string LetterCellName(int position, const LetterCell& cell, const SpokenLetterTexts& texts);
+std::u16string LetterCellName(int position, LetterColour verdict, std::u16string_view letter,
+                              const SpokenLetterTexts& texts);
 
 }  // namespace qrv

@@ -214,7 +214,7 @@ struct WidgetBinder::Binding {
     std::optional<Placement> placement;
     std::optional<Placement> fitted;  // of a panel, whose text may be drawn smaller to fit
     struct Spoken {
-        std::optional<std::u16string> name, description;
+        std::u16string name, description;  // empty as a new widget's, so that none is set for nothing
         std::array<std::u16string, 2> arrowNames;
         int announcements = 0;
     } spoken;  // what was last given to a screen reader

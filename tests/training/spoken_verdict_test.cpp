@@ -51,15 +51,17 @@ TEST(LetterCellNameTest, SaysPositionLetterAndVerdict) {
         {4, verdict.cells[3], u"Letter 4: missing"},
         {5, longer.cells[4], u"Letter 5: x, extra"},
         {6, longer.cells[5], u""},
+        {12, LetterCell{"x", "y", LetterColour::Red}, u"Letter 12: x, wrong"},
+        {20, LetterCell{"z", "", LetterColour::Blue}, u"Letter 20: z, extra"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(ToStore(LetterCellName(c.position, c.cell, kEnglish)), ToStore(c.name)) << c.position;
+        EXPECT_EQ(ToStore(LetterCellName(c.position, c.cell.colour, FromStore(c.cell.typed), kEnglish)), ToStore(c.name)) << c.position;
 }
 
 TEST(LetterCellNameTest, AFormatWithoutPlacesKeepsItsText) {
     SpokenLetterTexts plain = kEnglish;
     plain.rightCell = u"right";
-    EXPECT_EQ(ToStore(LetterCellName(1, CompareLetters(u"a", u"a").cells[0], plain)), "right");
+    EXPECT_EQ(ToStore(LetterCellName(1, LetterColour::Green, u"a", plain)), "right");
 }
 
 }  // namespace

@@ -27,6 +27,7 @@ void Tf_main::AssignAccessibleNames() {
     // The hints of the number fields sit on their labels; a screen reader hears them on the fields.
     chafter.accessibleDescription = chafter_ud.accessibleDescription = chafterlbl.hint;
     hidetrtime.accessibleDescription = hidetr_ud.accessibleDescription = hidetr.hint;
+    spokenLetters_ = SpokenLetters();
 }
 
 SpokenLetterTexts Tf_main::SpokenLetters() const {

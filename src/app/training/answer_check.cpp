@@ -103,7 +103,6 @@ void Tf_main::CountRightAnswer(const AnswerJudgement& judgement, const std::u16s
 void Tf_main::CountWrongAnswer(const LetterVerdict& verdict) {
     ++Counters.IncorrectWords;
     if (!blocknotif.checked) ShowNotice(text::kWrongAnswer, notice::kRed);
-    const SpokenLetterTexts spoken = SpokenLetters();
     for (int i = 0; i < kLetterCells; ++i) {
         const LetterCell& cell = verdict.cells[i];
         Control& panel = Panel(i + 1);
@@ -111,11 +110,11 @@ void Tf_main::CountWrongAnswer(const LetterVerdict& verdict) {
         panel.font.colour = CellFontColour(cell.colour);
         // Marked by shape as well as colour, so that the verdict survives without colour.
         panel.font.underline = cell.colour == LetterColour::Red;
-        panel.accessibleName = LetterCellName(i + 1, cell, spoken);
+        panel.accessibleName = LetterCellName(i + 1, cell.colour, panel.text, spokenLetters_);
     }
     Counters.CorrectLetters += verdict.correct;
     Counters.IncorrectLetters += verdict.incorrect;
-    const std::u16string letters = WrongLettersText(verdict, spoken);
+    const std::u16string letters = WrongLettersText(verdict, spokenLetters_);
     std::u16string spokenVerdict = blocknotif.checked ? std::u16string() : LanguageText(text::kWrongAnswer);
     if (!spokenVerdict.empty() && !letters.empty()) spokenVerdict += u' ';
     AnnounceVerdict(spokenVerdict + letters);
