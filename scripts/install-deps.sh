@@ -14,7 +14,9 @@ if [[ $kind == test ]]; then
              linux-perf time sqlite3 unzip  # sqlite3, unzip: the Anki import's benchmark
              kdeedu-kvtml-data kwordquiz  # word lists by others, read by the editor's import tests
              fonts-wqy-microhei fonts-lohit-deva fonts-tlwg-garuda-ttf  # Chinese, Japanese and Korean, Devanagari, Thai
-             fonts-noto-color-emoji)
+             fonts-noto-color-emoji
+             # the window read over the accessibility bus, and drawn under a dark desktop theme
+             at-spi2-core python3-pyatspi dbus dbus-x11 xvfb libatk-adaptor qt6-gtk-platformtheme gnome-themes-extra)
   # The comparison with ts-fsrs runs on Node.js and npm; Debian's only where none is installed, since npm
   # comes inside other Node.js packages and Debian's npm would not install beside them.
   command -v node >/dev/null && command -v npm >/dev/null || packages+=(nodejs npm)

@@ -205,6 +205,7 @@ QGroupBox* ProgressWindow::Widgets::BuildPasses() {
     const int columns = static_cast<int>(std::size(texts::kColumns));
     passes = new QTableWidget(0, columns);
     passes->setObjectName(QStringLiteral("progress_passes"));
+    passes->setAccessibleName(box->title());
     QStringList headers;
     for (const kit::Text& header : texts::kColumns) headers << Text(header);
     passes->setHorizontalHeaderLabels(headers);

@@ -108,6 +108,7 @@ void ReviewWindow::Widgets::Build() {
 QTableWidget* ReviewWindow::Widgets::BuildTable() {
     bases = new QTableWidget(0, kColumns);
     bases->setObjectName(QStringLiteral("review_bases"));
+    bases->setAccessibleName(Text(texts::kTitle));
     bases->setHorizontalHeaderLabels({Text(texts::kBaseColumn), Text(texts::kTodayColumn), Text(texts::kTomorrowColumn),
                                       Text(texts::kWeekColumn), Text(texts::kMonthColumn)});
     bases->setSelectionBehavior(QAbstractItemView::SelectRows);

@@ -120,7 +120,9 @@ QGroupBox* SpeechWindow::Widgets::BuildVoices() {
         options.speed = value;
         Store();
     });
-    grid->addWidget(new QLabel(Q(Text(texts::kSpeed))), 2, 0);
+    auto* speedLabel = new QLabel(Q(Text(texts::kSpeed)));
+    speedLabel->setBuddy(speed);  // names the field for a screen reader
+    grid->addWidget(speedLabel, 2, 0);
     grid->addWidget(speed, 2, 1);
 
     auto* note = new QLabel(Q(Text(texts::kVoicesNote)));
@@ -152,7 +154,9 @@ QComboBox* SpeechWindow::Widgets::AddVoiceRow(QGridLayout* grid, VoiceRow row) {
         ShowProgram();
     });
 
-    grid->addWidget(new QLabel(Q(Text(isLatin ? texts::kLatinVoice : texts::kCyrillicVoice))), at, 0);
+    auto* label = new QLabel(Q(Text(isLatin ? texts::kLatinVoice : texts::kCyrillicVoice)));
+    label->setBuddy(voice);
+    grid->addWidget(label, at, 0);
     grid->addWidget(voice, at, 1);
     grid->addWidget(tryIt, at, 2);
     return voice;

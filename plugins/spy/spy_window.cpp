@@ -101,6 +101,7 @@ QGroupBox* SpyWindow::Widgets::BuildCalls() {
     auto* column = new QVBoxLayout(box);
     calls = new QPlainTextEdit;
     calls->setObjectName(QStringLiteral("spy_log"));
+    calls->setAccessibleName(box->title());
     calls->setReadOnly(true);
     calls->setLineWrapMode(QPlainTextEdit::NoWrap);
     calls->setMaximumBlockCount(static_cast<int>(CallLog::kRecentLines));

@@ -74,7 +74,6 @@ void Tf_main::FormCreate() {
     chafter_ud.max = 90;
     hidetr_ud.SetPosition(hidetr_ud.position);
     chafter_ud.SetPosition(chafter_ud.position);
-    hidetrtime.tabStop = chafter.tabStop = false;
     EnableHints();
 
     for (int n = 1; n <= kLetterCells; ++n) Panel(n).border = true;

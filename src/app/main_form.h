@@ -19,6 +19,7 @@
 #include "training/answer_rules.h"
 #include "training/base_file.h"
 #include "training/notice_codes.h"
+#include "training/spoken_verdict.h"
 
 namespace qrv {
 
@@ -252,6 +253,7 @@ private:
     void Advance();
     void CountRightAnswer(const AnswerJudgement& judgement, const std::u16string& translation);
     void CountWrongAnswer(const LetterVerdict& verdict);
+    void AnnounceVerdict(std::u16string text);
     // training/session_flow.cpp
     void ArmAutoChange();
     void DisarmAutoChange();
@@ -290,6 +292,9 @@ private:
     void AssignLanguageTexts(const std::function<std::u16string(int)>& textOf);
     void AssignLaterTexts(const StringTable& table);
     void AssignLaterCaptions();
+    // i18n/accessible_names.cpp
+    void AssignAccessibleNames();
+    SpokenLetterTexts SpokenLetters() const;
     // app/plugins_page.cpp
     void ReopenLastBase();
     void ClearAnswerForPlugin();
@@ -298,6 +303,7 @@ private:
 
     ProgramEnvironment env_;
     EventTable events_;
+    SpokenLetterTexts spokenLetters_;  // of the language loaded, read once rather than at every check
     int activePage_ = 0;
     Control* focused_ = nullptr;
     int focusRequests_ = 0;

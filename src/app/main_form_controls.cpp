@@ -12,6 +12,10 @@ MainFormControls::MainFormControls() {
 
     chafter_ud.buddy = &chafter;
     hidetr_ud.buddy = &hidetrtime;
+    lbl_iword.buddy = &iword;
+    chafterlbl.buddy = &chafter;
+    hidetr.buddy = &hidetrtime;
+    langs.buddy = &langch;
     iword.enabled = false;
     plugs_opt.enabled = false;
     for (auto& item : baseItems) item.caption.clear();
@@ -46,7 +50,6 @@ void MainFormControls::LayOutTrainingPage() {
     for (int n = 1; n <= kLetterCells; ++n) Panel(n).bounds = {48 + 16 * (n - 1), 267, 17, 25};
     statbar.bounds = {0, 337, 495, 25};
     updcheck.bounds = {200, 337 - 5 - 25, 289, 25};
-    updcheck.tabStop = false;
     word.border = trscr.border = trword.border = timer.border = true;
     word.align = trscr.align = trword.align = timer.align = servbar.align = TextAlign::Centre;
     for (int n = 1; n <= kLetterCells; ++n) Panel(n).align = TextAlign::Centre;

@@ -237,7 +237,9 @@ void EditorWindow::BuildFindBar() {
     findText_->setObjectName(QStringLiteral("findText"));
     auto* layout = new QHBoxLayout(findBar_);
     layout->setContentsMargins(4, 2, 4, 2);
-    layout->addWidget(new QLabel(Q(texts_(Text::FindLabel)), findBar_));
+    auto* label = new QLabel(Q(texts_(Text::FindLabel)), findBar_);
+    label->setBuddy(findText_);  // names the field for a screen reader
+    layout->addWidget(label);
     layout->addWidget(findText_);
     connect(findText_, &QLineEdit::returnPressed, this, [this] { FindNext(true); });
     auto* close = new QAction(findText_);
@@ -277,6 +279,7 @@ void EditorWindow::BuildIpaPalette() {
 
 void EditorWindow::Refresh() {
     setWindowTitle(Q(editor_.WindowTitle()));
+    view_->setAccessibleName(windowTitle());  // a screen reader names the table by the base it holds
     const QModelIndex current = view_->currentIndex();
     entryStatus_->setText(Q(editor_.EntryStatus(current.isValid() ? current.row() : -1)));
 }

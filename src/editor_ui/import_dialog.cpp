@@ -49,6 +49,7 @@ ImportDialog::ImportDialog(const EditorTexts& texts, const std::u16string& fileN
     }
     table_ = new QTableWidget(this);
     table_->setObjectName(QStringLiteral("importPreview"));
+    table_->setAccessibleName(windowTitle());
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     buttons->button(QDialogButtonBox::Cancel)->setText(Q(texts(Text::Cancel)));

@@ -134,4 +134,18 @@ inline constexpr int kIgnoreBlanksHint = 117;
 inline constexpr int kAlternativesHint = 118;
 inline constexpr int kRightAsWritten = 119;  // "%s" stands for the translation as the base writes it
 
+// Spoken only, by a screen reader: the wrong and extra letters of a check ("%s" the positions, joined with
+// the word "and"), a letter cell ("%s" its position, then its letter), the arrows of a number field
+inline constexpr int kWrongLetter = 120;
+inline constexpr int kWrongLetters = 121;
+inline constexpr int kAndWord = 122;
+inline constexpr int kExtraLetter = 123;
+inline constexpr int kExtraLetters = 124;
+inline constexpr int kRightLetterCell = 125;
+inline constexpr int kWrongLetterCell = 126;
+inline constexpr int kExtraLetterCell = 127;
+inline constexpr int kMissingLetterCell = 128;
+inline constexpr int kIncreaseArrow = 129;
+inline constexpr int kDecreaseArrow = 130;
+
 }  // namespace qrv::text

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -67,6 +68,11 @@ struct Control {
     std::u16string text;  // caption of a button, label, panel, check box, group box, page; text of an edit
     std::u16string hint;
     bool showHint = false;
+    // What a screen reader says of the control: its name where the caption does not say it (a field, a
+    // list, a letter cell), and a description that stands in for the hint when set.
+    std::u16string accessibleName, accessibleDescription;
+    std::array<std::u16string, 2> arrowNames;  // up-down: the names of its up and down arrows
+    int announcements = 0;                     // grows with every description to be spoken again, even unchanged
     bool enabled = true;
     bool visible = true;
     bool tabStop = true;
@@ -79,7 +85,7 @@ struct Control {
 
     bool checked = false;                  // check box
     int position = 0, min = 0, max = 100;  // up-down (its buddy shows the position)
-    Control* buddy = nullptr;
+    Control* buddy = nullptr;              // an up-down's edit; a label's control, which a screen reader names by it
     std::vector<std::u16string> items;  // combo box, list box
     int itemIndex = -1;
     int itemHeight = 0;                  // list box rows, in pixels; 0: as the font needs

@@ -4,6 +4,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include "platform/colour_contrast.h"
+
 namespace qrv {
 
 namespace {
@@ -16,6 +18,20 @@ const Shades kPlain{QColor(0x8c, 0x8c, 0x8c), QColor(0xfd, 0xfd, 0xfd), QColor(0
 const Shades kHovered{QColor(0x3c, 0x7f, 0xb1), kPlain.top, kPlain.bottom};
 const Shades kSelected{QColor(0x3c, 0x7f, 0xb1), QColor(0xcf, 0xe4, 0xf7), QColor(0xa9, 0xcd, 0xee)};
 constexpr qreal kRadius = 3;
+
+bool IsDark(const QPalette& palette) {
+    const QColor button = palette.color(QPalette::Button);
+    return !IsLightBackground({static_cast<uint8_t>(button.red()), static_cast<uint8_t>(button.green()),
+                               static_cast<uint8_t>(button.blue())});
+}
+
+// On a dark desktop the buttons take the shades of its own buttons and selection, with its text colours,
+// so that no caption is drawn dark on dark.
+Shades DarkShades(const QPalette& palette, bool selected, bool hovered) {
+    const QColor button = palette.color(QPalette::Button), highlight = palette.color(QPalette::Highlight);
+    if (selected) return {highlight.lighter(130), highlight.lighter(115), highlight};
+    return {hovered ? highlight : button.lighter(160), button.lighter(120), button};
+}
 
 }  // namespace
 
@@ -45,7 +61,11 @@ void ButtonTabBar::paintEvent(QPaintEvent*) {
 
 void ButtonTabBar::PaintButton(QPainter& painter, int index, bool hovered) const {
     const bool enabled = isEnabled() && isTabEnabled(index);
-    const Shades& shades = index == currentIndex() ? kSelected : hovered && enabled ? kHovered : kPlain;
+    const bool selected = index == currentIndex(), dark = IsDark(palette());
+    const Shades shades = dark                 ? DarkShades(palette(), selected, hovered && enabled)
+                          : selected           ? kSelected
+                          : hovered && enabled ? kHovered
+                                               : kPlain;
     const QRectF button = QRectF(tabRect(index).adjusted(0, kGap, -kGap, -kGap)).adjusted(0.5, 0.5, -0.5, -0.5);
     QLinearGradient fill(button.topLeft(), button.bottomLeft());
     fill.setColorAt(0, shades.top);
@@ -53,7 +73,10 @@ void ButtonTabBar::PaintButton(QPainter& painter, int index, bool hovered) const
     painter.setPen(shades.border);
     painter.setBrush(fill);
     painter.drawRoundedRect(button, kRadius, kRadius);
-    painter.setPen(palette().color(enabled ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
+    const QPalette::ColorRole text = !dark      ? QPalette::WindowText
+                                     : selected ? QPalette::HighlightedText
+                                                : QPalette::ButtonText;
+    painter.setPen(palette().color(enabled ? QPalette::Active : QPalette::Disabled, text));
     painter.drawText(button, Qt::AlignCenter | Qt::TextShowMnemonic, tabText(index));
 }
 

@@ -3,11 +3,12 @@
 #include <algorithm>
 #include <optional>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QGroupBox>
 #include <QFontMetrics>
+#include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -23,6 +24,7 @@
 #include <QTextDocument>
 #include <QToolButton>
 
+#include "platform/colour_contrast.h"
 #include "ui/button_tabs.h"
 #include "ui/lazy_combo_box.h"
 #include "ui/row_height_delegate.h"
@@ -80,12 +82,38 @@ QColor ToQt(Rgb colour) {
     return QColor(colour.r, colour.g, colour.b);
 }
 
+Rgb ToRgb(const QColor& colour) {
+    return {static_cast<uint8_t>(colour.red()), static_cast<uint8_t>(colour.green()),
+            static_cast<uint8_t>(colour.blue())};
+}
+
+// The forms' system colours are the desktop's: button face is its window colour, window its field colour.
+QColor DrawnBackground(Rgb colour) {
+    const QPalette desktop = QApplication::palette();
+    if (colour == colour::ButtonFace) return desktop.color(QPalette::Window);
+    if (colour == colour::Window) return desktop.color(QPalette::Base);
+    return ToQt(colour);
+}
+
+// Black text is the desktop's own text colour; any other is the nearest shade of its hue that reads on
+// the background it is drawn on.
+QColor DrawnText(Rgb colour, QPalette::ColorRole role, const QColor& background) {
+    if (colour == colour::Black) return QApplication::palette().color(role);
+    return ToQt(ReadableShade(colour, ToRgb(background)));
+}
+
+bool IsActivationKey(const QKeyEvent& key) {
+    return key.modifiers() == Qt::NoModifier &&
+           (key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter || key.key() == Qt::Key_Space);
+}
+
 bool IsLabel(ControlKind kind) {
     return kind == ControlKind::Label || kind == ControlKind::LinkLabel;
 }
 
 bool TakesFocus(ControlKind kind) {
     switch (kind) {
+        case ControlKind::LinkLabel:  // reached and followed from the keyboard too
         case ControlKind::Button:
         case ControlKind::Edit:
         case ControlKind::CheckBox:
@@ -185,6 +213,11 @@ struct WidgetBinder::Binding {
     std::optional<std::u16string> tip;
     std::optional<Placement> placement;
     std::optional<Placement> fitted;  // of a panel, whose text may be drawn smaller to fit
+    struct Spoken {
+        std::u16string name, description;  // empty as a new widget's, so that none is set for nothing
+        std::array<std::u16string, 2> arrowNames;
+        int announcements = 0;
+    } spoken;  // what was last given to a screen reader
 };
 
 WidgetBinder::WidgetBinder(EventRunner run) : run_(std::move(run)) {}
@@ -211,8 +244,9 @@ QWidget* WidgetBinder::BuildWidget(Control& control) {
     widget->setObjectName(QString::fromStdString(control.name));
     // Only windows (closing) and link labels (clicks) are watched from the start; key handlers add theirs.
     if (role == Role::Window || control.kind == ControlKind::LinkLabel) widget->installEventFilter(this);
-    bindings_.push_back(
-        std::make_unique<Binding>(Binding{&control, widget, role, {}, {}, {}, {}, control.activations, {}, {}, {}, {}}));
+    bindings_.push_back(std::make_unique<Binding>(
+        Binding{&control, widget, role, {}, {}, {}, {}, control.activations, {}, {}, {}, {}, {}}));
+    bindings_.back()->spoken.announcements = control.announcements;
     byControl_[&control] = bindings_.back().get();
     byWidget_[widget] = bindings_.back().get();
     RenderLook(*bindings_.back());
@@ -342,8 +376,11 @@ void WidgetBinder::ConnectUserEvents(Binding& binding) {
             });
             break;
         case ControlKind::Edit:
-            connect(static_cast<QLineEdit*>(widget), &QLineEdit::textEdited, this,
+            // Every change but the binder's own drawing is the user's: typing, and an assistive tool's
+            // edit of the text, which raises no textEdited.
+            connect(static_cast<QLineEdit*>(widget), &QLineEdit::textChanged, this,
                     [this, &control](const QString& text) {
+                        if (rendering_) return;
                         run_([&control, value = text.toStdU16String()] { control.SetText(value); });
                     });
             break;
@@ -474,7 +511,14 @@ bool WidgetBinder::eventFilter(QObject* watched, QEvent* event) {
     if (!binding) return false;
     Control& control = *binding->control;
     switch (event->type()) {
-        case QEvent::KeyPress: return KeyPressEvent(control, static_cast<QKeyEvent*>(event));
+        case QEvent::KeyPress: {
+            auto* key = static_cast<QKeyEvent*>(event);
+            if (control.kind == ControlKind::LinkLabel && IsActivationKey(*key)) {
+                Click(control);
+                return true;
+            }
+            return KeyPressEvent(control, key);
+        }
         case QEvent::MouseButtonRelease: {
             const auto* mouse = static_cast<QMouseEvent*>(event);
             if (control.kind == ControlKind::LinkLabel && mouse->button() == Qt::LeftButton &&
@@ -500,6 +544,8 @@ bool WidgetBinder::KeyPressEvent(Control& control, QKeyEvent* event) {
     }
     auto handler = keyPressHandlers_.find(&control);
     if (handler == keyPressHandlers_.end()) return false;
+    // Tab moves the focus on, as in every dialog; it is never a character typed into a field.
+    if (event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab) return false;
     for (const char16_t ch : event->text().toStdU16String()) {
         // X11 gives Delete the character DEL; it is an editing key, not a typed character.
         if (ch == kDelete) continue;
@@ -564,9 +610,9 @@ void WidgetBinder::RenderOne(Binding& binding) {
     const std::u16string& tip = control.showHint ? control.hint : kNoTip;
     if (binding.tip != tip) {
         widget->setToolTip(ToolTipOf(control, tip));
-        widget->setAccessibleDescription(ToQt(tip));
         binding.tip = tip;
     }
+    RenderAccessibility(binding);
     if (TakesFocus(control.kind)) {
         const Qt::FocusPolicy policy = control.tabStop ? Qt::StrongFocus : Qt::ClickFocus;
         if (widget->focusPolicy() != policy) widget->setFocusPolicy(policy);
@@ -603,11 +649,16 @@ void WidgetBinder::RenderLook(Binding& binding) {
     if (fontChanged) widget.setFont(ToQtFont(control.font));
     if (textColourChanged || backgroundChanged) {
         QPalette palette = widget.palette();
-        if (textColourChanged)
+        const QPalette desktop = QApplication::palette();
+        const QColor background = filled ? DrawnBackground(control.colour) : desktop.color(QPalette::Window);
+        const std::pair<QPalette::ColorRole, QColor> texts[] = {{QPalette::WindowText, background},
+                                                                {QPalette::ButtonText, desktop.color(QPalette::Button)},
+                                                                {QPalette::Text, desktop.color(QPalette::Base)}};
+        if (textColourChanged || filled)
             for (auto group : {QPalette::Active, QPalette::Inactive})
-                for (auto role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
-                    palette.setColor(group, role, ToQt(control.font.colour));
-        if (backgroundChanged) palette.setColor(QPalette::Window, ToQt(control.colour));
+                for (const auto& [role, under] : texts)
+                    palette.setColor(group, role, DrawnText(control.font.colour, role, under));
+        if (backgroundChanged) palette.setColor(QPalette::Window, background);
         widget.setPalette(palette);
     }
     if (backgroundChanged && binding.role != Role::Window) widget.setAutoFillBackground(true);
@@ -615,9 +666,42 @@ void WidgetBinder::RenderLook(Binding& binding) {
     if (filled) binding.background = control.colour;
 }
 
+// The name and description a screen reader is given. The description is the hint unless the program
+// says more; a description to be spoken again is told as changed even when it is the same.
+void WidgetBinder::RenderAccessibility(Binding& binding) {
+    const Control& control = *binding.control;
+    QWidget* widget = binding.widget;
+    if (binding.spoken.name != control.accessibleName) {
+        widget->setAccessibleName(ToQt(control.accessibleName));
+        binding.spoken.name = control.accessibleName;
+    }
+    const std::u16string& description =
+        !control.accessibleDescription.empty() || !control.showHint ? control.accessibleDescription : control.hint;
+    const bool repeated = binding.spoken.announcements != control.announcements;
+    binding.spoken.announcements = control.announcements;
+    if (binding.spoken.description != description) {
+        widget->setAccessibleDescription(ToQt(description));
+        binding.spoken.description = description;
+    } else if (repeated) {
+        QAccessibleEvent event(widget, QAccessible::DescriptionChanged);
+        QAccessible::updateAccessibility(&event);
+    }
+    if (control.kind == ControlKind::Label && control.buddy) {
+        auto* label = static_cast<QLabel*>(widget);
+        if (QWidget* buddy = WidgetOf(*control.buddy); buddy && label->buddy() != buddy) label->setBuddy(buddy);
+    }
+    if (control.kind == ControlKind::UpDown && binding.spoken.arrowNames != control.arrowNames) {
+        binding.spoken.arrowNames = control.arrowNames;
+        for (int i = 0; i < 2; ++i)
+            if (auto* arrow = widget->findChild<QToolButton*>(i == 0 ? QStringLiteral("up") : QStringLiteral("down")))
+                arrow->setAccessibleName(ToQt(control.arrowNames[i]));
+    }
+}
+
 void WidgetBinder::RenderWindow(Binding& binding) {
     Control& control = *binding.control;
     QWidget& window = *binding.widget;
+    RenderAccessibility(binding);
     if (window.windowTitle() != ToQt(control.text)) window.setWindowTitle(ToQt(control.text));
     if (control.bounds.width > 0 && control.bounds.height > 0 &&
         window.size() != QSize(control.bounds.width, control.bounds.height))
@@ -647,7 +731,10 @@ void WidgetBinder::RenderPage(Binding& binding) {
     auto* tabs = static_cast<QTabWidget*>(WidgetOf(*control.parent));
     const int index = tabs->indexOf(binding.widget);
     const QString caption = ToQt(control.text);
-    if (tabs->tabText(index) != caption) tabs->setTabText(index, caption);
+    if (tabs->tabText(index) != caption) {
+        tabs->setTabText(index, caption);
+        binding.widget->setAccessibleName(caption);
+    }
     if (tabs->isTabVisible(index) != control.visible) tabs->setTabVisible(index, control.visible);
     if (tabs->isTabEnabled(index) != control.enabled) tabs->setTabEnabled(index, control.enabled);
 }

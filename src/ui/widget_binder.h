@@ -75,6 +75,7 @@ private:
     void RenderOne(Binding& binding);
     void RenderLook(Binding& binding);
     void RenderWindow(Binding& binding);
+    void RenderAccessibility(Binding& binding);
     void ShowOrHideWindow(Binding& binding);
     void RenderPage(Binding& binding);
     void RenderContent(Binding& binding);

@@ -9,9 +9,10 @@
 #include <QTabWidget>
 #include <QTest>
 
-#include "support/named_widgets.h"
 #include "platform/text.h"
+#include "support/drawn_colours.h"
 #include "support/fake_shell.h"
+#include "support/named_widgets.h"
 #include "support/program_folder.h"
 #include "ui/main_window.h"
 
@@ -81,13 +82,13 @@ TEST_F(AnswerRulesWindowTest, RuleSwitchedOnInTheSettingsPageHoldsAfterARestart)
     QTest::mouseClick(Find<QPushButton>("basech"), Qt::LeftButton);
     Answer("HAUS");
     EXPECT_EQ(Find<QLabel>("servbar")->text(), "Right: Haus");
-    EXPECT_EQ(Find<QLabel>("servbar")->palette().color(QPalette::WindowText), QColor(0, 128, 0));
+    EXPECT_EQ(Find<QLabel>("servbar")->palette().color(QPalette::WindowText), test::DrawnOnWindow(colour::Green));
     Answer("STRASSE");
     EXPECT_EQ(Find<QLabel>("servbar")->text(), QString::fromUtf8("Right: Straße"));
     Answer("KATZ");
     EXPECT_EQ(Find<QLabel>("servbar")->text(), "Wrong!");
     EXPECT_EQ(Find<QLabel>("Panel1")->text(), "K");
-    EXPECT_EQ(Find<QLabel>("Panel1")->palette().color(QPalette::WindowText), QColor(0, 128, 0));
+    EXPECT_EQ(Find<QLabel>("Panel1")->palette().color(QPalette::WindowText), test::DrawnOnWindow(colour::Green));
     EXPECT_EQ(app->main.Counters.CorrectWords, 2);
 }
 

@@ -17,9 +17,10 @@
 #include <QTest>
 #include <QToolButton>
 
-#include "support/named_widgets.h"
 #include "platform/text.h"
+#include "support/drawn_colours.h"
 #include "support/fake_shell.h"
+#include "support/named_widgets.h"
 #include "support/program_folder.h"
 
 namespace qrv {
@@ -148,9 +149,10 @@ TEST_F(MainWindowTest, AnswersAreCheckedByEnterAndByTheOkButton) {
     QTest::mouseClick(Find<QPushButton>("okbtn"), Qt::LeftButton);
     EXPECT_EQ(Text("word"), "Hund");
     EXPECT_EQ(Text("Panel1"), "k");
-    EXPECT_EQ(TextColour("Panel1"), QColor(Qt::red));
+    // The cells' red and green, in the shades of those hues that read on the window.
+    EXPECT_EQ(TextColour("Panel1"), test::DrawnOnWindow(colour::Red));
     EXPECT_EQ(Text("Panel2"), "a");
-    EXPECT_EQ(TextColour("Panel2"), QColor(0, 128, 0));
+    EXPECT_EQ(TextColour("Panel2"), test::DrawnOnWindow(colour::Green));
 }
 
 TEST_F(MainWindowTest, LastAnswerOfTheBaseShowsTheStatisticsWindow) {

@@ -17,6 +17,8 @@
 #include <QTest>
 #include <QToolButton>
 
+#include "support/drawn_colours.h"
+
 namespace qrv {
 namespace {
 
@@ -106,8 +108,11 @@ TEST_F(WidgetBinderTest, FontsMapToTheirSubstitutesAndColourOnlyEnabledText) {
         EXPECT_TRUE(font.underline());
     }
     const QPalette palette = Widget<QLabel>(cell)->palette();
-    EXPECT_EQ(palette.color(QPalette::Active, QPalette::WindowText), QColor(Qt::red));
-    EXPECT_NE(palette.color(QPalette::Disabled, QPalette::WindowText), QColor(Qt::red));
+    // Red on yellow falls short of a readable contrast: a darker red is drawn.
+    const QColor red = test::DrawnOn(colour::Red, {255, 255, 0});
+    EXPECT_NE(red, QColor(Qt::red));
+    EXPECT_EQ(palette.color(QPalette::Active, QPalette::WindowText), red);
+    EXPECT_NE(palette.color(QPalette::Disabled, QPalette::WindowText), red);
     EXPECT_EQ(palette.color(QPalette::Window), QColor(255, 255, 0));
     EXPECT_TRUE(Widget<QLabel>(cell)->autoFillBackground());
 }
@@ -218,7 +223,7 @@ TEST_F(WidgetBinderTest, AParentsNewFontLeavesChildrenWithTheirOwn) {
     cell.font.colour = colour::Red;
     group.font.colour = colour::Blue;
     binder.Render();
-    EXPECT_EQ(Widget<QWidget>(cell)->palette().color(QPalette::WindowText), QColor(Qt::red));
+    EXPECT_EQ(Widget<QWidget>(cell)->palette().color(QPalette::WindowText), test::DrawnOnWindow(colour::Red));
     EXPECT_EQ(Widget<QWidget>(box)->palette().color(QPalette::WindowText), QColor(Qt::black));
 }
 

@@ -178,6 +178,7 @@ void Tf_main::AssignLaterCaptions() {
                                               {text::kAlternativesHint, &alternatives}};
     for (auto [id, control] : captions) control->text = LanguageText(id);
     for (auto [id, control] : hints) control->hint = LanguageText(id);
+    AssignAccessibleNames();
 }
 
 std::shared_ptr<const StringTable> Tf_main::ReadLanguagePack(const std::filesystem::path& file) {

@@ -53,6 +53,7 @@ void Tf_stats::FormCreate() {
 
 void Tf_stats::ShowRefilled() {
     FormCreate();
+    AnnounceFigures();
     f_stats.visible = true;
     ++f_stats.activations;  // an open window comes to the front too
 }
@@ -68,10 +69,7 @@ void Tf_stats::ApplyLayout() {
     }
     savebtn.bounds = {10, 350, 89, 25};
     exitbtn.bounds = {200, 350, 89, 25};
-    for (Control* button : {&savebtn, &exitbtn}) {
-        button->tabStop = false;
-        SetFont(*button, "Tahoma", 8);
-    }
+    for (Control* button : {&savebtn, &exitbtn}) SetFont(*button, "Tahoma", 8);
 }
 
 // The pack named by the language list now, read afresh: a choice not yet applied already shows here.
@@ -111,6 +109,18 @@ void Tf_stats::FillValues() {
         lpercent.text = FromStore(PercentText(counters.CorrectLetters, counters.IncorrectLetters));
     }
     savebtn.enabled = true;
+}
+
+// A screen reader hears the figures as the window opens, without walking its rows.
+void Tf_stats::AnnounceFigures() {
+    std::u16string figures;
+    for (const Row& row : rows_) {
+        if (row.value->text.empty()) continue;
+        if (!figures.empty()) figures += u", ";
+        figures += row.caption->text + u" " + row.value->text;
+    }
+    f_stats.accessibleDescription = figures;
+    ++f_stats.announcements;
 }
 
 void Tf_stats::savebtnClick() {

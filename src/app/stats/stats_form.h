@@ -67,6 +67,7 @@ private:
     void LoadCaptions();
     void AssignCaptions(const std::function<std::u16string(int)>& textOf);
     void FillValues();
+    void AnnounceFigures();
     void LeaveToMainWindow();
 
     Tf_main& main_;

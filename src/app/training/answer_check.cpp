@@ -5,6 +5,7 @@
 #include "training/answer_rules.h"
 #include "training/letter_compare.h"
 #include "training/notice_codes.h"
+#include "training/spoken_verdict.h"
 #include "u_module_msg.h"
 #include "u_plug_msg.h"
 
@@ -52,10 +53,12 @@ void Tf_main::CheckAnswer() {
     ClearLetterCells();
     if (answer.empty() && !translation.empty()) {
         ShowNotice(text::kTypeTheAnswerFirst, notice::kBlue);
+        AnnounceVerdict(LanguageText(text::kTypeTheAnswerFirst));
         iword.SetText(u"");
     }
     if (!answer.empty() && translation.empty()) {
         ShowNotice(text::kNoTranslation, notice::kBlue);
+        AnnounceVerdict(LanguageText(text::kNoTranslation));
         iword.SetText(u"");
     }
     if (!iword.text.empty() && !translation.empty()) {
@@ -86,11 +89,15 @@ AnswerRules Tf_main::ChosenAnswerRules() const {
 void Tf_main::CountRightAnswer(const AnswerJudgement& judgement, const std::u16string& translation) {
     ++Counters.CorrectWords;
     Counters.CorrectLetters += LetterCount(judgement.form);
-    if (blocknotif.checked) return;
+    if (blocknotif.checked) {
+        AnnounceVerdict({});
+        return;
+    }
     if (judgement.verdict == AnswerVerdict::Exact)
         ShowNotice(text::kRightAnswer, notice::kGreen);
     else
         ShowNoticeText(WithText(LanguageText(text::kRightAsWritten), translation), notice::kGreen);
+    AnnounceVerdict(servbar.text);
 }
 
 void Tf_main::CountWrongAnswer(const LetterVerdict& verdict) {
@@ -98,11 +105,26 @@ void Tf_main::CountWrongAnswer(const LetterVerdict& verdict) {
     if (!blocknotif.checked) ShowNotice(text::kWrongAnswer, notice::kRed);
     for (int i = 0; i < kLetterCells; ++i) {
         const LetterCell& cell = verdict.cells[i];
-        Panel(i + 1).text = FromStore(cell.typed);
-        Panel(i + 1).font.colour = CellFontColour(cell.colour);
+        Control& panel = Panel(i + 1);
+        panel.text = FromStore(cell.typed);
+        panel.font.colour = CellFontColour(cell.colour);
+        // Marked by shape as well as colour, so that the verdict survives without colour.
+        panel.font.underline = cell.colour == LetterColour::Red;
+        panel.accessibleName = LetterCellName(i + 1, cell.colour, panel.text, spokenLetters_);
     }
     Counters.CorrectLetters += verdict.correct;
     Counters.IncorrectLetters += verdict.incorrect;
+    const std::u16string letters = WrongLettersText(verdict, spokenLetters_);
+    std::u16string spokenVerdict = blocknotif.checked ? std::u16string() : LanguageText(text::kWrongAnswer);
+    if (!spokenVerdict.empty() && !letters.empty()) spokenVerdict += u' ';
+    AnnounceVerdict(spokenVerdict + letters);
+}
+
+// The verdict goes to the answer field, which keeps the focus: a screen reader speaks the new
+// description of the focused field, every time, even when it repeats the last one.
+void Tf_main::AnnounceVerdict(std::u16string text) {
+    iword.accessibleDescription = std::move(text);
+    ++iword.announcements;
 }
 
 void Tf_main::Advance() {

@@ -28,8 +28,12 @@ int RefusalTextId(BaseFileProblem problem) {
 
 void Tf_main::ClearLetterCells() {
     for (auto& cell : panels_) cell->colour = f_main.colour;
-    for (auto& cell : panels_) cell->text.clear();
+    for (auto& cell : panels_) {
+        cell->text.clear();
+        cell->accessibleName.clear();
+    }
     servbar.text.clear();
+    iword.accessibleDescription.clear();  // the spoken twin of the notice goes with it
     LastingNotice.reset();  // it lasts until the next answer or base
 }
 

@@ -63,8 +63,9 @@ TEST_F(StatsWindow, ControlListAndLayout) {
     EXPECT_EQ(all[20], &s().lpercent);
     EXPECT_EQ(s().savebtn.bounds, (Bounds{10, 350, 89, 25}));
     EXPECT_EQ(s().exitbtn.bounds, (Bounds{200, 350, 89, 25}));
-    EXPECT_FALSE(s().savebtn.tabStop);
-    EXPECT_FALSE(s().exitbtn.tabStop);
+    // Reached from the keyboard, as every control is.
+    EXPECT_TRUE(s().savebtn.tabStop);
+    EXPECT_TRUE(s().exitbtn.tabStop);
 }
 
 TEST_F(StatsWindow, WithoutABaseValuesAreEmptyAndSaveIsOffButCaptionsAreSet) {
