@@ -45,6 +45,20 @@ void CheckWrongAnswer(benchmark::State& state) {
 }
 BENCHMARK(CheckWrongAnswer);
 
+// The same while a screen reader listens: the twenty cells named, the verdict and its letters said.
+void CheckWrongAnswerForAScreenReader(benchmark::State& state) {
+    Trainer trainer;
+    trainer.main.BaseFileName = WriteBase(300).string();
+    trainer.main.openbase();
+    trainer.main.reinput.checked = true;
+    trainer.main.SetScreenReaderListening(true);
+    for (auto _ : state) {
+        trainer.main.iword.SetText(u"agriculturr 0");
+        trainer.main.CheckAnswer();
+    }
+}
+BENCHMARK(CheckWrongAnswerForAScreenReader);
+
 // The same check with every answer rule on: a 20-letter answer against a translation of three alternatives,
 // wrong, so the verdict tries all four forms and the cells pick the nearest.
 void CheckWrongAnswerUnderEveryRule(benchmark::State& state) {

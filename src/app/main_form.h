@@ -102,6 +102,9 @@ public:
     void okbtnClick();
     void iwordKeyDown(int key);
     bool iwordKeyPress(char16_t ch);  // false: the character never reaches the field
+    // Whether a screen reader listens: only then does a check name the letter cells and describe its
+    // verdict on the answer field, which nobody else reads. Turned on, it names the cells shown.
+    void SetScreenReaderListening(bool listening);
 
     // ---- Session flow and its timers: training/session_flow.cpp ----
     void iwordChange();
@@ -253,6 +256,8 @@ private:
     void Advance();
     void CountRightAnswer(const AnswerJudgement& judgement, const std::u16string& translation);
     void CountWrongAnswer(const LetterVerdict& verdict);
+    void SpeakWrongAnswer(const LetterVerdict& verdict);
+    void NameLetterCells();
     void AnnounceVerdict(std::u16string text);
     // training/session_flow.cpp
     void ArmAutoChange();
@@ -304,6 +309,9 @@ private:
     ProgramEnvironment env_;
     EventTable events_;
     SpokenLetterTexts spokenLetters_;  // of the language loaded, read once rather than at every check
+    LetterCellNamer cellNamer_;
+    bool readerListening_ = false;
+    std::array<LetterColour, kLetterCells> cellVerdicts_{};  // of the cells shown, for their names
     int activePage_ = 0;
     Control* focused_ = nullptr;
     int focusRequests_ = 0;

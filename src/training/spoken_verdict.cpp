@@ -9,21 +9,14 @@ namespace qrv {
 namespace {
 
 // Every "%s" of a text in turn replaced by the next value; a text with fewer keeps the rest unsaid.
-std::u16string Filled(const std::u16string& format, std::initializer_list<std::u16string_view> values) {
+std::u16string Filled(std::u16string_view format, std::initializer_list<std::u16string_view> values) {
     std::u16string result;
-    size_t length = format.size();
-    for (std::u16string_view value : values) length += value.size();
-    result.reserve(length);
     auto value = values.begin();
-    for (size_t i = 0; i < format.size(); ++i) {
-        if (format[i] == u'%' && i + 1 < format.size() && format[i + 1] == u's' && value != values.end()) {
-            result += *value++;
-            ++i;
-        } else {
-            result += format[i];
-        }
+    for (size_t place; value != values.end() && (place = format.find(u"%s")) != format.npos; ++value) {
+        result.append(format.substr(0, place)).append(*value);
+        format.remove_prefix(place + 2);
     }
-    return result;
+    return result.append(format);
 }
 
 // "3", "3 and 5", "3, 5 and 7".
@@ -57,20 +50,39 @@ std::u16string WrongLettersText(const LetterVerdict& verdict, const SpokenLetter
     return text + extraClause;
 }
 
-std::u16string LetterCellName(int position, LetterColour verdict, std::u16string_view letter,
-                              const SpokenLetterTexts& texts) {
-    if (verdict == LetterColour::None) return {};
-    // Twenty cells at most: the position is one or two digits.
-    const char16_t digits[] = {static_cast<char16_t>(position >= 10 ? u'0' + position / 10 : u'0' + position % 10),
-                               static_cast<char16_t>(u'0' + position % 10)};
-    const std::u16string_view number(digits, position >= 10 ? 2 : 1);
+LetterCellNamer::LetterCellNamer(const SpokenLetterTexts& texts)
+    : right_(Split(texts.rightCell)),
+      wrong_(Split(texts.wrongCell)),
+      extra_(Split(texts.extraCell)),
+      missing_(Split(texts.missingCell)) {}
+
+LetterCellNamer::Parts LetterCellNamer::Split(const std::u16string& text) {
+    Parts parts;
+    const std::u16string_view whole = text;
+    const size_t positionPlace = whole.find(u"%s");
+    const size_t letterPlace = positionPlace == whole.npos ? whole.npos : whole.find(u"%s", positionPlace + 2);
+    parts.takesLetter = letterPlace != whole.npos;
+    const std::u16string_view head = parts.takesLetter ? whole.substr(0, letterPlace) : whole;
+    if (parts.takesLetter) parts.afterLetter = whole.substr(letterPlace + 2);
+    for (size_t i = 0; i < parts.beforeLetter.size(); ++i)
+        parts.beforeLetter[i] = Filled(head, {IntToText(static_cast<int>(i) + 1)});
+    return parts;
+}
+
+void LetterCellNamer::Name(std::u16string& name, int position, LetterColour verdict, std::u16string_view letter) const {
+    const Parts* parts = nullptr;
     switch (verdict) {
-        case LetterColour::Green: return Filled(texts.rightCell, {number, letter});
-        case LetterColour::Red:
-            if (letter.empty()) return Filled(texts.missingCell, {number});
-            return Filled(texts.wrongCell, {number, letter});
-        default: return Filled(texts.extraCell, {number, letter});
+        case LetterColour::None: name.clear(); return;
+        case LetterColour::Green: parts = &right_; break;
+        case LetterColour::Red: parts = letter.empty() ? &missing_ : &wrong_; break;
+        case LetterColour::Blue: parts = &extra_; break;
     }
+    if (position < 1 || position > static_cast<int>(parts->beforeLetter.size())) {
+        name.clear();
+        return;
+    }
+    name.assign(parts->beforeLetter[position - 1]);
+    if (parts->takesLetter) name.append(letter).append(parts->afterLetter);
 }
 
 }  // namespace qrv

@@ -13,10 +13,17 @@ MainWindow::MainWindow(Application& app)
     binder_.BindActivePage(
         main_.pc, [this] { return main_.ActivePage(); }, [this](int index) { main_.SetActivePage(index); });
     binder_.Wire(main_.Events());
+    main_.SetScreenReaderListening(QAccessible::isActive());
+    QAccessible::installActivationObserver(this);
 }
 
 MainWindow::~MainWindow() {
+    QAccessible::removeActivationObserver(this);
     if (busyCursor_) QApplication::restoreOverrideCursor();
+}
+
+void MainWindow::accessibilityActiveChanged(bool active) {
+    Run([this, active] { main_.SetScreenReaderListening(active); });
 }
 
 QWidget* MainWindow::Widget() const {

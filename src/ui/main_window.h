@@ -1,4 +1,6 @@
 #pragma once
+#include <QAccessible>
+
 #include "app/application.h"
 #include "ui/qt_translations.h"
 #include "ui/stats_window.h"
@@ -9,7 +11,7 @@ class QWidget;
 namespace qrv {
 
 // The main window f_main: its widgets come from the model, its events go to Tf_main's handlers.
-class MainWindow {
+class MainWindow : private QAccessible::ActivationObserver {
 public:
     explicit MainWindow(Application& app);
     ~MainWindow();
@@ -29,6 +31,8 @@ private:
     void Run(const std::function<void()>& handler);
     void ApplyFocus();
     void ShowBusyCursor();
+    // A screen reader came or went: the model speaks only while one listens.
+    void accessibilityActiveChanged(bool active) override;
 
     Tf_main& main_;
     WidgetBinder binder_;

@@ -48,7 +48,10 @@ std::filesystem::path FolderIn(const test::ProgramFolder& folder, const std::str
 
 class AccessibleWindow : public ::testing::TestWithParam<std::string> {
 protected:
-    void SetUp() override { ASSERT_TRUE(started.started); }
+    void SetUp() override {
+        ASSERT_TRUE(started.started);
+        QAccessible::setActive(true);  // as a screen reader's arrival tells the program
+    }
 
     template <class W>
     W* Find(const char* name) const {
@@ -134,6 +137,17 @@ TEST_P(AccessibleWindow, EachLetterCellNamesItsLetterAndVerdict) {
         const std::string cell = "Panel" + std::to_string(n);
         EXPECT_EQ(Name(cell.c_str()), QString::fromUtf8((Russian() ? russian : english)[n - 1])) << cell;
     }
+}
+
+// Nobody reads the cells' names without a screen reader, so a check leaves them unsaid; one that arrives
+// later hears the cells shown.
+TEST_P(AccessibleWindow, AScreenReaderArrivingAfterTheCheckHearsTheCellsShown) {
+    QAccessible::setActive(false);
+    Answer("hxus");
+    EXPECT_EQ(Find<QWidget>("Panel2")->accessibleName(), "");
+    QAccessible::setActive(true);
+    EXPECT_EQ(Name("Panel2"), QString::fromUtf8(Russian() ? "Буква 2: x, неверно" : "Letter 2: x, wrong"));
+    EXPECT_EQ(Name("Panel5"), QString::fromUtf8(Russian() ? "Буква 5: пропущена" : "Letter 5: missing"));
 }
 
 TEST_P(AccessibleWindow, AWrongLetterIsMarkedByShapeAsWellAsColour) {

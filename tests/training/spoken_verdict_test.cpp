@@ -54,14 +54,25 @@ TEST(LetterCellNameTest, SaysPositionLetterAndVerdict) {
         {12, LetterCell{"x", "y", LetterColour::Red}, u"Letter 12: x, wrong"},
         {20, LetterCell{"z", "", LetterColour::Blue}, u"Letter 20: z, extra"},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(ToStore(LetterCellName(c.position, c.cell.colour, FromStore(c.cell.typed), kEnglish)), ToStore(c.name)) << c.position;
+    // One name written over in turn, as a check names its cells: nothing of a longer name stays behind.
+    const LetterCellNamer namer(kEnglish);
+    std::u16string name = u"Letter 19: something long, wrong";
+    for (const Case& c : cases) {
+        namer.Name(name, c.position, c.cell.colour, FromStore(c.cell.typed));
+        EXPECT_EQ(ToStore(name), ToStore(c.name)) << c.position;
+    }
 }
 
 TEST(LetterCellNameTest, AFormatWithoutPlacesKeepsItsText) {
     SpokenLetterTexts plain = kEnglish;
     plain.rightCell = u"right";
-    EXPECT_EQ(ToStore(LetterCellName(1, LetterColour::Green, u"a", plain)), "right");
+    plain.wrongCell = u"%s is wrong";
+    const LetterCellNamer namer(plain);
+    std::u16string name;
+    namer.Name(name, 1, LetterColour::Green, u"a");
+    EXPECT_EQ(ToStore(name), "right");
+    namer.Name(name, 3, LetterColour::Red, u"a");
+    EXPECT_EQ(ToStore(name), "3 is wrong");
 }
 
 }  // namespace

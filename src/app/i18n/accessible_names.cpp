@@ -28,6 +28,7 @@ void Tf_main::AssignAccessibleNames() {
     chafter.accessibleDescription = chafter_ud.accessibleDescription = chafterlbl.hint;
     hidetrtime.accessibleDescription = hidetr_ud.accessibleDescription = hidetr.hint;
     spokenLetters_ = SpokenLetters();
+    cellNamer_ = LetterCellNamer(spokenLetters_);
 }
 
 SpokenLetterTexts Tf_main::SpokenLetters() const {

@@ -110,19 +110,37 @@ void Tf_main::CountWrongAnswer(const LetterVerdict& verdict) {
         panel.font.colour = CellFontColour(cell.colour);
         // Marked by shape as well as colour, so that the verdict survives without colour.
         panel.font.underline = cell.colour == LetterColour::Red;
-        panel.accessibleName = LetterCellName(i + 1, cell.colour, panel.text, spokenLetters_);
+        cellVerdicts_[i] = cell.colour;
     }
     Counters.CorrectLetters += verdict.correct;
     Counters.IncorrectLetters += verdict.incorrect;
+    if (readerListening_) SpeakWrongAnswer(verdict);
+}
+
+void Tf_main::SpeakWrongAnswer(const LetterVerdict& verdict) {
+    NameLetterCells();
     const std::u16string letters = WrongLettersText(verdict, spokenLetters_);
     std::u16string spokenVerdict = blocknotif.checked ? std::u16string() : LanguageText(text::kWrongAnswer);
     if (!spokenVerdict.empty() && !letters.empty()) spokenVerdict += u' ';
     AnnounceVerdict(spokenVerdict + letters);
 }
 
+void Tf_main::NameLetterCells() {
+    for (int i = 0; i < kLetterCells; ++i) {
+        Control& panel = Panel(i + 1);
+        cellNamer_.Name(panel.accessibleName, i + 1, cellVerdicts_[i], panel.text);
+    }
+}
+
+void Tf_main::SetScreenReaderListening(bool listening) {
+    readerListening_ = listening;
+    if (listening) NameLetterCells();
+}
+
 // The verdict goes to the answer field, which keeps the focus: a screen reader speaks the new
 // description of the focused field, every time, even when it repeats the last one.
 void Tf_main::AnnounceVerdict(std::u16string text) {
+    if (!readerListening_) return;
     iword.accessibleDescription = std::move(text);
     ++iword.announcements;
 }

@@ -32,6 +32,7 @@ void Tf_main::ClearLetterCells() {
         cell->text.clear();
         cell->accessibleName.clear();
     }
+    cellVerdicts_.fill(LetterColour::None);
     servbar.text.clear();
     iword.accessibleDescription.clear();  // the spoken twin of the notice goes with it
     LastingNotice.reset();  // it lasts until the next answer or base
