@@ -1,12 +1,11 @@
 #include "editor_ui/columns_dialog.h"
 
+#include "editor_ui/import_dialog_layout.h"
+
 #include <QComboBox>
-#include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QHeaderView>
-#include <QPushButton>
 #include <QTableWidget>
-#include <QVBoxLayout>
 
 namespace qrv::editor {
 
@@ -54,19 +53,9 @@ ColumnsDialog::ColumnsDialog(const EditorTexts& texts, const std::u16string& fil
         mapping_[cell]->setCurrentIndex(table.mapping.source[static_cast<size_t>(cell)] + 1);
         form->addRow(Q(texts(names[cell])) + QStringLiteral(":"), mapping_[cell]);
     }
-    table_ = new QTableWidget(this);
-    table_->setObjectName(QStringLiteral("importPreview"));
-    table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    ShowPreview(table);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Cancel)->setText(Q(texts(Text::Cancel)));
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(form);
-    layout->addWidget(table_);
-    layout->addWidget(buttons);
+    table_ = LayOutImportDialog(*this, form, texts);
     resize(680, 480);
+    ShowPreview(table);
 }
 
 void ColumnsDialog::ShowPreview(const SourceTable& table) {

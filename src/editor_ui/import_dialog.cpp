@@ -1,13 +1,12 @@
 #include "editor_ui/import_dialog.h"
 
+#include "editor_ui/import_dialog_layout.h"
+
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QHeaderView>
-#include <QPushButton>
 #include <QTableWidget>
-#include <QVBoxLayout>
 
 namespace qrv::editor {
 
@@ -47,19 +46,7 @@ ImportDialog::ImportDialog(const EditorTexts& texts, const std::u16string& fileN
         mapping_[column]->setObjectName(QStringLiteral("importColumn%1").arg(column));
         form->addRow(Q(texts(names[column])) + QStringLiteral(":"), mapping_[column]);
     }
-    table_ = new QTableWidget(this);
-    table_->setObjectName(QStringLiteral("importPreview"));
-    table_->setAccessibleName(windowTitle());
-    table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Cancel)->setText(Q(texts(Text::Cancel)));
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(form);
-    layout->addWidget(table_);
-    layout->addWidget(buttons);
+    table_ = LayOutImportDialog(*this, form, texts);
     resize(640, 480);
 
     Reparse();

@@ -5,6 +5,8 @@
 #include <QTest>
 
 #include "accessibility/accessible_tree.h"
+#include "editor/import_source.h"
+#include "editor_ui/columns_dialog.h"
 #include "editor_ui/editor_window.h"
 #include "editor_ui/import_dialog.h"
 #include "support/fake_editor_shell.h"
@@ -36,6 +38,13 @@ TEST_P(EditorNames, EveryControlOfTheEditorHasAName) {
 
 TEST_P(EditorNames, EveryControlOfTheImportDialogHasAName) {
     ImportDialog dialog(texts, u"words.csv", "word,translation\ncat,кошка\n", ImportOptions{}, &window);
+    EXPECT_EQ(::qrv::test::UnnamedControls(&dialog), std::vector<std::string>());
+}
+
+TEST_P(EditorNames, EveryControlOfTheFieldChoiceOfADeckHasAName) {
+    const SourceTable deck = ReadSource("#separator:tab\n#columns:Front\tBack\ncat\tкошка\n", "deck.txt");
+    ASSERT_EQ(deck.error, "");
+    ColumnsDialog dialog(texts, u"deck.txt", deck, &window);
     EXPECT_EQ(::qrv::test::UnnamedControls(&dialog), std::vector<std::string>());
 }
 
