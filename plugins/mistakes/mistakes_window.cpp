@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "kit/readable_colour.h"
 #include "kit/text_conversion.h"
 #include "mistakes/mistakes_texts.h"
 
@@ -69,7 +70,8 @@ void MistakesWindow::Widgets::Build() {
     account->hide();
     layout->addWidget(account);
     problem = WrappedLabel("mistakes_problem");
-    problem->setStyleSheet(QStringLiteral("color: #c00000"));
+    problem->setStyleSheet(
+        QString::fromStdString(kit::ProblemTextStyle(problem->palette().color(QPalette::Window).rgb() & 0xffffff)));
     problem->hide();
     layout->addWidget(problem);
 

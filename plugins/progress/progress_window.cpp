@@ -16,6 +16,7 @@
 #include <unordered_map>
 
 #include "kit/clock.h"
+#include "kit/readable_colour.h"
 #include "kit/text_conversion.h"
 #include "progress/daily_figures.h"
 #include "progress/journal_file.h"
@@ -161,7 +162,8 @@ void ProgressWindow::Widgets::Build() {
     problem = new QLabel;
     problem->setObjectName(QStringLiteral("progress_problem"));
     problem->setWordWrap(true);
-    problem->setStyleSheet(QStringLiteral("color: #c00000"));
+    problem->setStyleSheet(
+        QString::fromStdString(kit::ProblemTextStyle(problem->palette().color(QPalette::Window).rgb() & 0xffffff)));
     layout->addWidget(problem);
 
     auto* buttons = new QDialogButtonBox;

@@ -12,6 +12,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "kit/readable_colour.h"
 #include "kit/text_conversion.h"
 #include "review/review_texts.h"
 
@@ -90,7 +91,8 @@ void ReviewWindow::Widgets::Build() {
     problem = new QLabel;
     problem->setObjectName(QStringLiteral("review_problem"));
     problem->setWordWrap(true);
-    problem->setStyleSheet(QStringLiteral("color: #c00000"));
+    problem->setStyleSheet(
+        QString::fromStdString(kit::ProblemTextStyle(problem->palette().color(QPalette::Window).rgb() & 0xffffff)));
     layout->addWidget(problem);
 
     auto* buttons = new QDialogButtonBox;

@@ -13,6 +13,7 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include "kit/readable_colour.h"
 #include "kit/text_conversion.h"
 #include "kit/texts.h"
 #include "speech/speech_texts.h"
@@ -89,7 +90,8 @@ void SpeechWindow::Widgets::Build() {
     problem = new QLabel;
     problem->setObjectName(QStringLiteral("speech_problem"));
     problem->setWordWrap(true);
-    problem->setStyleSheet(QStringLiteral("color: #c00000"));
+    problem->setStyleSheet(
+        QString::fromStdString(kit::ProblemTextStyle(problem->palette().color(QPalette::Window).rgb() & 0xffffff)));
     layout->addWidget(problem);
     layout->addStretch(1);
 

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "kit/readable_colour.h"
 #include "kit/text_conversion.h"
 #include "kit/texts.h"
 #include "spy/spy_texts.h"
@@ -66,7 +67,8 @@ void SpyWindow::Widgets::Build(const std::filesystem::path& logFile, const SpyOp
     problem = new QLabel;
     problem->setObjectName(QStringLiteral("spy_problem"));
     problem->setWordWrap(true);
-    problem->setStyleSheet(QStringLiteral("color: #c00000"));
+    problem->setStyleSheet(
+        QString::fromStdString(kit::ProblemTextStyle(problem->palette().color(QPalette::Window).rgb() & 0xffffff)));
     layout->addWidget(problem);
 
     auto* buttons = new QDialogButtonBox;
