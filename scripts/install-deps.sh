@@ -13,6 +13,7 @@ if [[ $kind == test ]]; then
              dpkg-dev file lintian desktop-file-utils appstream shared-mime-info
              linux-perf time sqlite3 unzip  # sqlite3, unzip: the Anki import's benchmark
              kdeedu-kvtml-data kwordquiz  # word lists by others, read by the editor's import tests
+             libkeduvocdocument-dev qtbase5-dev  # KDE's own KVTML library (on Qt 5), which reads the editor's exports back
              fonts-wqy-microhei fonts-lohit-deva fonts-tlwg-garuda-ttf  # Chinese, Japanese and Korean, Devanagari, Thai
              fonts-noto-color-emoji
              # the window read over the accessibility bus, and drawn under a dark desktop theme
