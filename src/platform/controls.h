@@ -25,7 +25,7 @@ struct Font {
     std::string family = "MS Sans Serif";
     int points = 8;
     Rgb colour = colour::Black;
-    bool bold = false, italic = false, underline = false;
+    bool bold = false, italic = false, underline = false, strikeOut = false;
     bool operator==(const Font&) const = default;
 };
 

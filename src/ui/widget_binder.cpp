@@ -75,6 +75,7 @@ QFont ToQtFont(const Font& font) {
     qtFont.setBold(font.bold);
     qtFont.setItalic(font.italic);
     qtFont.setUnderline(font.underline);
+    qtFont.setStrikeOut(font.strikeOut);
     return qtFont;
 }
 

@@ -150,11 +150,16 @@ TEST_P(AccessibleWindow, AScreenReaderArrivingAfterTheCheckHearsTheCellsShown) {
     EXPECT_EQ(Name("Panel5"), QString::fromUtf8(Russian() ? "Буква 5: пропущена" : "Letter 5: missing"));
 }
 
-TEST_P(AccessibleWindow, AWrongLetterIsMarkedByShapeAsWellAsColour) {
-    Answer("hxuse");
-    EXPECT_TRUE(Find<QLabel>("Panel2")->font().underline());
-    EXPECT_FALSE(Find<QLabel>("Panel1")->font().underline());
-    EXPECT_FALSE(Find<QLabel>("Panel5")->font().underline());
+TEST_P(AccessibleWindow, WrongAndExtraLettersAreMarkedByShapeAsWellAsColour) {
+    Answer("hxusex");
+    struct Case {
+        const char* cell;
+        bool underlined, struck;
+    } cases[] = {{"Panel1", false, false}, {"Panel2", true, false}, {"Panel6", false, true}};  // right, wrong, extra
+    for (const Case& c : cases) {
+        EXPECT_EQ(Find<QLabel>(c.cell)->font().underline(), c.underlined) << c.cell;
+        EXPECT_EQ(Find<QLabel>(c.cell)->font().strikeOut(), c.struck) << c.cell;
+    }
 }
 
 TEST_P(AccessibleWindow, TheStatisticsWindowSaysItsFiguresAsItOpens) {

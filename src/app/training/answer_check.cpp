@@ -108,8 +108,10 @@ void Tf_main::CountWrongAnswer(const LetterVerdict& verdict) {
         Control& panel = Panel(i + 1);
         panel.text = FromStore(cell.typed);
         panel.font.colour = CellFontColour(cell.colour);
-        // Marked by shape as well as colour, so that the verdict survives without colour.
+        // Marked by shape as well as colour, so that the verdict survives without colour: a wrong letter
+        // underlined, an extra one struck out.
         panel.font.underline = cell.colour == LetterColour::Red;
+        panel.font.strikeOut = cell.colour == LetterColour::Blue;
         cellVerdicts_[i] = cell.colour;
     }
     Counters.CorrectLetters += verdict.correct;
