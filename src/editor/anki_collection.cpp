@@ -11,6 +11,7 @@
 #include <string_view>
 #include <utility>
 
+#include "editor/one_line.h"
 #include "platform/text.h"
 
 namespace qrv::editor {
@@ -32,16 +33,8 @@ using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
 
 // SQLite's message may quote the file's own schema, line breaks and all: the user gets one short line.
 std::string DamagedCollection(sqlite3* db) {
-    constexpr size_t kLongest = 160;
-    std::string reason;
-    for (const char* c = sqlite3_errmsg(db); *c != '\0' && reason.size() < kLongest; ++c) {
-        const bool blank = static_cast<unsigned char>(*c) <= 0x20 || *c == '\x7f';
-        if (!blank)
-            reason += *c;
-        else if (!reason.empty() && reason.back() != ' ')
-            reason += ' ';
-    }
-    return "The Anki package's collection is damaged: " + reason + (reason.size() >= kLongest ? "…" : ".");
+    const std::string reason = OneLine(sqlite3_errmsg(db), 160);
+    return "The Anki package's collection is damaged: " + reason + (reason.ends_with("…") ? "" : ".");
 }
 
 // Anki's collation for names: case-insensitive. Only its existence matters here, since the tables that

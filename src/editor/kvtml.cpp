@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 
+#include "editor/one_line.h"
 #include "platform/text.h"
 
 namespace qrv::editor {
@@ -77,11 +78,8 @@ struct Parsed {
 
 std::string LastErrorLine(xmlParserCtxtPtr parser) {
     const xmlError* error = &parser->lastError;
-    std::string message = error->message ? error->message : "not well-formed";
     // libxml2 spreads some messages over lines ("...encoding !\nBytes: 0xF6"); the user gets one.
-    for (char& c : message)
-        if (c == '\n' || c == '\r') c = ' ';
-    while (!message.empty() && message.back() == ' ') message.pop_back();
+    const std::string message = OneLine(error->message ? error->message : "not well-formed");
     return "it is not well-formed XML (line " + std::to_string(error->line) + ": " + message + ")";
 }
 

@@ -17,11 +17,7 @@ constexpr const char* kDeck =
 
 class EditorImportTest : public ::testing::Test {
 protected:
-    std::vector<std::u16string> Words() const {
-        std::vector<std::u16string> words;
-        for (const Entry& entry : table.Rows()) words.push_back(entry.cells[0]);
-        return words;
-    }
+    std::vector<std::u16string> Words() const { return test::WordsOf(table); }
 
     TempFolder folder;
     FakeEditorShell shell;

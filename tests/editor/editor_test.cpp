@@ -18,11 +18,7 @@ constexpr const char* kBase = "cat\r\n[kæt]\r\nкошка\r\ndog\r\n[dɒɡ]\r\n
 
 class EditorTest : public ::testing::Test {
 protected:
-    std::vector<std::u16string> Words() const {
-        std::vector<std::u16string> words;
-        for (const Entry& entry : table.Rows()) words.push_back(entry.cells[0]);
-        return words;
-    }
+    std::vector<std::u16string> Words() const { return test::WordsOf(table); }
     std::filesystem::path OpenSample() {
         const auto file = folder.Write("Bases/animals.qrv", kBase);
         EXPECT_TRUE(editor.OpenFile(file));

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "editor/editor_shell.h"
+#include "editor/entry_table.h"
 #include "platform/text.h"
 
 namespace qrv::editor {
@@ -134,6 +135,13 @@ inline std::string ReadBytes(const std::filesystem::path& file) {
     std::ostringstream bytes;
     bytes << in.rdbuf();
     return bytes.str();
+}
+
+// The words of the table's rows, in order.
+inline std::vector<std::u16string> WordsOf(const EntryTable& table) {
+    std::vector<std::u16string> words;
+    for (const Entry& entry : table.Rows()) words.push_back(entry.cells[0]);
+    return words;
 }
 
 }  // namespace qrv::editor::test
