@@ -12,9 +12,7 @@ using Said = std::vector<std::string>;
 
 // The trainer with the built speech.so in its plug-ins folder and a stand-in espeak-ng first on PATH.
 struct SpeechTrainer : TrainerFixture {
-    SpeechTrainer() {
-        AddBuiltPlugin(Folder(), "speech");
-    }
+    SpeechTrainer() { AddBuiltPlugin(Folder(), "speech"); }
     ~SpeechTrainer() { Stop(); }  // releases the plug-in while the stand-in is still on PATH
 
     void StartWithSpeech(const std::string& overrides = "", bool on = true) {
@@ -138,24 +136,42 @@ TEST(Speech, ClosingTheWindowStopsTheWordAtOnce) {
     EXPECT_TRUE(ProgramStandIn::Reaped(cat));
 }
 
-TEST(Speech, WithoutEspeakNgItSaysSoOnceAndStaysQuietUntilItIsThere) {
-    SpeechTrainer f;
-    const auto base = f.Pets();
-    f.espeak.HideFromPath();
-    f.StartWithSpeech();
-    f.OpenThroughDialog(base);
-    const std::u16string notice =
-        u"Pronunciation: espeak-ng is not installed (not found on PATH), so words are not spoken. Install the "
-        u"espeak-ng package.";
-    EXPECT_EQ(f.Main().servbar.text, notice);
-    f.Answer(u"кот");
-    EXPECT_EQ(f.Main().servbar.text, EnglishText(71));  // the program's own notice, not the same news again
-    EXPECT_TRUE(f.shell.boxes.empty());
+TEST(Speech, WithoutEspeakNgItSaysSoOnceARunForAMomentAndStaysQuietUntilItIsThere) {
+    const struct {
+        const char* language;
+        std::u16string notice;
+    } cases[] = {
+        {"English", u"Pronunciation: install espeak-ng to hear the words."},
+        {"Russian", u"Произношение: установите espeak-ng, чтобы слышать слова."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        SpeechTrainer f;
+        AddBuiltPack(f.Folder(), c.language);
+        const auto base = f.Pets();
+        f.espeak.HideFromPath();
+        f.StartWithSpeech(std::string("Language=") + c.language + "\r\n");
+        Tf_main& main = f.Main();
+        f.OpenThroughDialog(base);
+        EXPECT_EQ(main.servbar.text, c.notice);
+        f.clock.Advance(8000);  // the plug-ins' few seconds, never a lasting notice
+        EXPECT_NE(main.servbar.text, c.notice);
+        f.Answer(u"кот");
+        EXPECT_NE(main.servbar.text, c.notice);  // the program's own notice, not the same news again
 
-    f.espeak.PutOnPath();
-    f.Answer(u"dog");
-    EXPECT_EQ(f.espeak.Arguments(1), (Said{English("-ing")}));
-    EXPECT_EQ(f.Main().servbar.text, EnglishText(71));
+        main.pluglist.itemIndex = 0;  // switched off and on again in the same run: still not repeated
+        main.pluglistClick();
+        main.plug_offClick();
+        main.plug_onClick();
+        f.OpenAgain(base);
+        EXPECT_NE(main.servbar.text, c.notice);
+        EXPECT_TRUE(f.shell.boxes.empty());
+
+        f.espeak.PutOnPath();
+        f.Answer(u"кот");
+        EXPECT_EQ(f.espeak.Arguments(1), (Said{"-v|ru|-s|150|--|собака"}));
+        EXPECT_NE(main.servbar.text, c.notice);
+    }
 }
 
 TEST(Speech, SwitchedOffItSaysNothingAndSwitchedOnInAPassItFollowsFromTheNextWord) {
