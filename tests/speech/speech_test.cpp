@@ -2,7 +2,11 @@
 
 #include <functional>
 
+#include "platform/text.h"
+#include "sound/sounds_folder.h"
+#include "sound/sounds_writer.h"
 #include "support/program_stand_in.h"
+#include "support/sound_sink.h"
 #include "support/trainer_fixture.h"
 
 namespace qrv::test {
@@ -134,6 +138,51 @@ TEST(Speech, ClosingTheWindowStopsTheWordAtOnce) {
     const pid_t cat = f.espeak.Calls(1).at(0).pid;
     f.Main().FormClose();  // PM_PLUGIN_STOP, and the program ends at once
     EXPECT_TRUE(ProgramStandIn::Reaped(cat));
+}
+
+// Recordings of a base's words as an import keeps them: each a WAV file of audio distinct to its text.
+void Record(const std::filesystem::path& base,
+            const std::vector<std::tuple<sound::Side, std::string, std::string, std::string>>& sounds) {
+    sound::SoundsWriter writer(base);
+    for (const auto& [side, word, translation, said] : sounds)
+        writer.Tie(side, word, translation, writer.Store(said + ".wav", WaveFile(SamplesOf(said))).name);
+    ASSERT_EQ(writer.Finish(), std::nullopt);
+}
+
+TEST(Speech, AnEntrysOwnRecordingIsPlayedInPlaceOfEspeakNgAlsoInItsCompanionBases) {
+    SpeechTrainer f;
+    const SoundSink sink(f.Folder() / "sink.raw");
+    const auto base = f.Pets();
+    Record(base, {{sound::Side::Word, "cat", "кот", "cat"},
+                  {sound::Side::Word, "-ing", "суффикс", "ing"},
+                  {sound::Side::Translation, "собака", "dog", "dog"}});  // the translation's is not the word's
+    f.StartWithSpeech();
+    f.OpenThroughDialog(base);
+    EXPECT_TRUE(sink.Receives(SamplesOf("cat")));
+    f.Answer(u"кот");
+    EXPECT_EQ(f.espeak.Arguments(1), (Said{"-v|ru|-s|150|--|собака"}));
+    f.Answer(u"dog");
+    EXPECT_TRUE(sink.Receives(SamplesOf("ing")));
+
+    // A mistakes base holds entries of the base it came from, whose recordings it plays.
+    const auto mistakes = f.WriteBase("pets - mistakes.qrv", {{"cat", "[kæt]", "кот"}, {"-ing", "[ɪŋ]", "суффикс"}});
+    f.OpenAgain(mistakes);
+    EXPECT_TRUE(sink.Receives(SamplesOf("cat")));
+    f.Answer(u"кот");
+    EXPECT_TRUE(sink.Receives(SamplesOf("ing")));
+
+    // A recording that is gone, or was never a sound, leaves the word to espeak-ng, and says why once.
+    std::filesystem::remove(sound::SoundsFolder(base) / "cat.wav");
+    std::filesystem::resize_file(sound::SoundsFolder(base) / "ing.wav", 10);
+    f.OpenAgain(base);
+    f.espeak.Calls(2);  // each call written down before the next word could stop it
+    f.Answer(u"кот");
+    f.espeak.Calls(3);
+    f.Answer(u"dog");
+    EXPECT_EQ(f.espeak.Arguments(4),
+              (Said{"-v|ru|-s|150|--|собака", English("cat"), "-v|ru|-s|150|--|собака", English("-ing")}));
+    EXPECT_EQ(f.Main().servbar.text.rfind(u"Pronunciation: a recording cannot be played: ", 0), 0u)
+        << ToStore(f.Main().servbar.text);
 }
 
 TEST(Speech, WithoutEspeakNgItSaysSoOnceARunForAMomentAndStaysQuietUntilItIsThere) {
