@@ -33,7 +33,11 @@ WrittenParts WriteBaseParts(const std::filesystem::path& output, const std::vect
             entries.begin() + static_cast<std::ptrdiff_t>(std::min(entries.size(), (part + 1) * kPartEntries));
         const std::string bytes = SerializeBase(BaseCells(std::vector<Entry>(first, last)));
         if (const auto failure = WriteFileAtomically(paths[part], bytes)) {
-            written.error = "cannot write \"" + paths[part].string() + "\": " + *failure;
+            written.failed = paths[part];
+            written.reason = *failure;
+            std::error_code ignored;
+            for (const std::filesystem::path& done : written.parts) std::filesystem::remove(done, ignored);
+            written.parts.clear();
             break;
         }
         written.parts.push_back(paths[part]);

@@ -12,11 +12,13 @@ namespace qrv::editor {
 std::vector<std::filesystem::path> PartPaths(const std::filesystem::path& output, size_t entries);
 
 struct WrittenParts {
-    std::vector<std::filesystem::path> parts;  // written, in order
-    std::string error;                         // one line: the part that could not be written, and why
+    std::vector<std::filesystem::path> parts;  // written, in order; none after a failure
+    std::filesystem::path failed;              // the base that could not be written
+    std::string reason;                        // why, in the system's words
 };
 
-// Writes the entries as bases at PartPaths, each replaced atomically; stops at the first failure.
+// Writes the entries as bases at PartPaths, each replaced atomically. A failure removes the bases written
+// before it, so that all of them are there or none.
 WrittenParts WriteBaseParts(const std::filesystem::path& output, const std::vector<Entry>& entries);
 
 }  // namespace qrv::editor

@@ -57,7 +57,8 @@ TEST(EditorCommandLine, ImportAndExportForScripts) {
     EXPECT_EQ(errors, "");
     EXPECT_EQ(ReadBytes(base), "house, big\r\n\r\nдом\r\ncat\r\n\r\nкошка\r\n");
 
-    EXPECT_EQ(RunJob({"--import", csv.string(), "--output", base, "--no-header"}, errors), 0);
+    EXPECT_EQ(RunJob({"--import", csv.string(), "--output", base, "--no-header"}, errors), 1) << "it exists";
+    EXPECT_EQ(RunJob({"--import", csv.string(), "--output", base, "--no-header", "--force"}, errors), 0);
     EXPECT_EQ(ReadBytes(base).substr(0, 10), "word\r\n\r\ntr");
 
     const std::string exported = (folder.path / "out.csv").string();
@@ -99,8 +100,10 @@ TEST(EditorCommandLine, ImportOfWhatIsNotUtf8TextFailsAndWritesNothing) {
         const auto input = folder.Write("input.csv", bytes);
         std::string errors;
         EXPECT_EQ(RunJob({"--import", input.string(), "--output", base}, errors), 1);
-        EXPECT_EQ(errors, "qrv_editor: \"" + input.string() +
-                              "\" is not text in UTF-8 (a binary file, or text saved as UTF-16): nothing imported\n");
+        EXPECT_EQ(errors,
+                  "qrv_editor: \"" + input.string() +
+                      "\" cannot be imported: it is not text in UTF-8 (a binary file, or text saved as UTF-16). "
+                      "Nothing was imported.\n");
         EXPECT_FALSE(std::filesystem::exists(base));
     }
 }
@@ -116,11 +119,9 @@ TEST(EditorCommandLine, ALongImportIsWrittenInPartsOf300) {
     const std::string parts[] = {(folder.path / "big 1.qrv").string(), (folder.path / "big 2.qrv").string(),
                                  (folder.path / "big 3.qrv").string()};
     EXPECT_EQ(out, parts[0] + "\n" + parts[1] + "\n" + parts[2] + "\n");
-    EXPECT_EQ(errors, "qrv_editor: 1 entries without a word or a translation left out\n");
+    EXPECT_EQ(errors, "qrv_editor: Imported 601 entries; 1 entry without a word or a translation left out.\n");
     EXPECT_FALSE(std::filesystem::exists(folder.path / "big.qrv"));
-    const struct {
-        int first, count;
-    } expected[] = {{0, 300}, {300, 300}, {600, 1}};
+    const struct { int first, count; } expected[] = {{0, 300}, {300, 300}, {600, 1}};
     for (size_t part = 0; part < 3; ++part) {
         std::string base;
         for (int i = expected[part].first; i < expected[part].first + expected[part].count; ++i)
@@ -141,7 +142,8 @@ TEST(EditorCommandLine, HelpAndVersionGoToStandardOutput) {
     EXPECT_EQ(RunJob({"--help"}, errors, &out), 0);
     EXPECT_EQ(errors, "");
     EXPECT_EQ(out.rfind("Usage:\n  qrv_editor [BASE.qrv]", 0), 0u) << out;
-    for (const char* mentioned : {"--word F", "--transcription F", "--translation F", ".kvtml", ".apkg", "Notes in Plain Text"})
+    for (const char* mentioned :
+         {"--word F", "--transcription F", "--translation F", ".kvtml", ".apkg", "Notes in Plain Text"})
         EXPECT_NE(out.find(mentioned), std::string::npos) << mentioned;
     EXPECT_EQ(RunJob({"--import", "x.csv", "--version"}, errors, &out), 0);
     EXPECT_EQ(out, "qrv_editor 26\n");
@@ -182,8 +184,9 @@ constexpr const char* kThreeLanguages = R"(<?xml version="1.0" encoding="UTF-8"?
 TEST(EditorCommandLine, ImportChoosesTheNamedColumns) {
     TempFolder folder;
     const auto kvtml = folder.Write("three.kvtml", kThreeLanguages);
-    const auto anki = folder.Write("deck.txt", "#separator:tab\n#html:true\n#columns:Front\tBack\tIPA\n"
-                                               "<b>cat</b>\tкошка\tkæt\n");
+    const auto anki = folder.Write("deck.txt",
+                                   "#separator:tab\n#html:true\n#columns:Front\tBack\tIPA\n"
+                                   "<b>cat</b>\tкошка\tkæt\n");
     const std::string base = (folder.path / "b.qrv").string();
     const struct {
         std::filesystem::path file;
@@ -198,7 +201,7 @@ TEST(EditorCommandLine, ImportChoosesTheNamedColumns) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.options));
-        std::vector<std::string> arguments{"--import", c.file.string(), "--output", base};
+        std::vector<std::string> arguments{"--import", c.file.string(), "--output", base, "--force"};
         arguments.insert(arguments.end(), c.options.begin(), c.options.end());
         std::string errors, out;
         EXPECT_EQ(RunJob(arguments, errors, &out), 0);
@@ -212,14 +215,15 @@ TEST(EditorCommandLine, ImportChoosesTheNamedColumns) {
     EXPECT_EQ(errors, "qrv_editor: \"" + kvtml.string() +
                           "\" has no column \"French\"; its columns: 1 English, 2 German, 3 Russian, 4 English "
                           "pronunciation, 5 German pronunciation, 6 Russian pronunciation, 7 English comment, 8 German "
-                          "comment, 9 Russian comment\n");
+                          "comment, 9 Russian comment. Nothing was imported.\n");
     EXPECT_FALSE(std::filesystem::exists(base));
 }
 
 TEST(EditorCommandLine, ExportThenImportGivesTheBaseByteForByte) {
     TempFolder folder;
-    const std::string original = "house\r\nhaʊs\r\nдом\r\n\"quoted\", comma\r\n\r\n<b>&amp;</b>\r\n"
-                                 "#hash\r\n\r\n tab\there \r\n😀\r\nˈθɪŋ\r\nвещь\r\n";
+    const std::string original =
+        "house\r\nhaʊs\r\nдом\r\n\"quoted\", comma\r\n\r\n<b>&amp;</b>\r\n"
+        "#hash\r\n\r\n tab\there \r\n😀\r\nˈθɪŋ\r\nвещь\r\n";
     const auto base = folder.Write("words.qrv", original);
     for (const char* format : {"csv", "txt", "kvtml"}) {
         SCOPED_TRACE(format);
@@ -246,7 +250,7 @@ TEST(EditorCommandLine, AFileThatCannotBeImportedLeavesNothingBehind) {
         {"deck.apkg", "front\tback\n", "it is named as an Anki package but is not one (not a zip archive)"},
         {"laughs.kvtml",
          "<?xml version=\"1.0\"?><!DOCTYPE kvtml [<!ENTITY a \"aaaa\"><!ENTITY b \"&a;&a;&a;&a;\">]><kvtml>&b;</kvtml>",
-         "it declares entities, which a word list never needs"},
+         "it declares or refers to entities, which a word list never needs"},
         {"broken.kvtml", "<?xml version=\"1.0\"?><kvtml version=\"2.0\"><identifiers>",
          "it is not well-formed XML (line 1: Premature end of data in tag identifiers line 1)"},
     };
@@ -257,7 +261,8 @@ TEST(EditorCommandLine, AFileThatCannotBeImportedLeavesNothingBehind) {
         std::string errors, out;
         EXPECT_EQ(RunJob({"--import", input.string(), "--output", (folder.path / "b.qrv").string()}, errors, &out), 1);
         EXPECT_EQ(out, "");
-        EXPECT_EQ(errors, "qrv_editor: \"" + input.string() + "\" cannot be imported: " + c.reason + "; nothing imported\n");
+        EXPECT_EQ(errors, "qrv_editor: \"" + input.string() + "\" cannot be imported: " + c.reason +
+                              ". Nothing was imported.\n");
         EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path), {}), 1);
     }
 }

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "support/fake_editor_shell.h"
 #include "platform/text.h"
+#include "support/fake_editor_shell.h"
 
 namespace qrv::editor {
 namespace {
@@ -243,15 +243,16 @@ TEST_F(EditorTest, OpeningTellsWhatTheTrainerWouldNotRead) {
 TEST_F(EditorTest, ImportShowsThePreviewAndIsOneUndoableChange) {
     OpenSample();
     const auto csv = folder.Write("words.csv", "\xEF\xBB\xBFword;translation\r\nfish;рыба\r\n;\r\nant;муравей\r\n");
+    shell.choiceAnswers = {1};  // add to the open base
     ASSERT_TRUE(editor.ImportFrom(csv));
+    EXPECT_EQ(shell.choices.at(0), u"Import words.csv into a new base, or add its entries to animals.qrv?");
     ASSERT_EQ(shell.guesses.size(), 1u);
     EXPECT_EQ(shell.guesses[0].delimiter, ';');
     EXPECT_TRUE(shell.guesses[0].headerRow);
     EXPECT_FALSE(shell.progress.empty());
     EXPECT_EQ(shell.progressEnded, 1);
     EXPECT_EQ(Words(), (std::vector<std::u16string>{u"cat", u"dog", u"bird", u"fish", u"ant"}));
-    EXPECT_EQ(shell.statuses.back(),
-              u"Imported 2 entries; 1 empty rows skipped, 0 line breaks in cells replaced by spaces.");
+    EXPECT_EQ(shell.statuses.back(), u"Imported 2 entries.");
     ASSERT_TRUE(history.Undo());
     EXPECT_EQ(table.Size(), 3);
 
@@ -284,14 +285,15 @@ TEST_F(EditorTest, ImportRefusesWhatIsNotUtf8Text) {
         ASSERT_EQ(shell.boxes.size(), 1u);
         EXPECT_EQ(shell.boxes[0].icon, BoxIcon::Error);
         EXPECT_EQ(shell.boxes[0].text, FromStore(c.name) +
-                                           u" is not text in UTF-8 (it is a binary file, or text saved as UTF-16): "
-                                           u"nothing was imported. Save it as CSV in UTF-8 and import it again.");
+                                           u" cannot be imported: it is not text in UTF-8 (a binary file, or text "
+                                           u"saved as UTF-16). Nothing was imported.");
     }
     EXPECT_TRUE(shell.guesses.empty()) << "no preview of a binary file";
     EXPECT_EQ(table.Size(), 3);
     EXPECT_FALSE(editor.Modified());
 
     const auto text = folder.Write("text.csv", "w\tt\v\f\r\nx\ty\x1A");  // blanks and the DOS end mark are text
+    shell.choiceAnswers = {0};
     EXPECT_TRUE(editor.ImportFrom(text));
 }
 

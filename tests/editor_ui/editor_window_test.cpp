@@ -17,11 +17,11 @@
 #include <QToolButton>
 #include <cstdlib>
 
-#include "support/fake_editor_shell.h"
 #include "editor/anki_text.h"
 #include "editor/kvtml.h"
 #include "editor_ui/columns_dialog.h"
 #include "editor_ui/import_dialog.h"
+#include "support/fake_editor_shell.h"
 #include "support/text_fits.h"
 
 namespace qrv::editor {
@@ -162,7 +162,7 @@ TEST_F(EditorWindowTest, ImportOfABinaryFileIsRefusedWithAMessage) {
     QTest::keyClick(window.get(), Qt::Key_I, Qt::ControlModifier);
     ASSERT_EQ(shell.boxes.size(), 1u);
     EXPECT_EQ(shell.boxes[0].icon, BoxIcon::Error);
-    EXPECT_EQ(shell.boxes[0].text, texts.Format(Text::NotUtf8Text, {u"program.csv"}));
+    EXPECT_EQ(shell.boxes[0].text, texts.Format(Text::ImportFailed, {u"program.csv", texts(Text::ReasonNotText)}));
     EXPECT_TRUE(shell.guesses.empty());
     EXPECT_EQ(Table()->model()->rowCount(), 2);
     EXPECT_EQ(window->windowTitle(), QStringLiteral("animals.qrv - Quorvel base editor"));
@@ -216,9 +216,9 @@ TEST(ColumnsPreview, FieldsOfADeckAreChosenByName) {
         EXPECT_EQ(dialog.Mapping().source, (std::array<int, 3>{1, 2, 0}));
         qrv::test::ExpectEveryTextFits(&dialog);
         if (const char* folder = std::getenv("QRV_SCREENSHOTS"))
-            dialog.grab().save(QString::fromLocal8Bit(folder) +
-                               (language == EditorTexts::Language::English ? QStringLiteral("/editor-import.png")
-                                                                          : QStringLiteral("/editor-import-ru.png")));
+            dialog.grab().save(QString::fromLocal8Bit(folder) + (language == EditorTexts::Language::English
+                                                                     ? QStringLiteral("/editor-import.png")
+                                                                     : QStringLiteral("/editor-import-ru.png")));
     }
 }
 
@@ -229,15 +229,17 @@ TEST(ColumnsPreview, AWordListsColumnsAreNamedByLanguage) {
         "<identifier id=\"1\"/></identifiers><entries><entry><translation id=\"0\"><text>house</text>"
         "<pronunciation>haʊs</pronunciation></translation><translation id=\"1\"><text>дом</text></translation>"
         "</entry></entries></kvtml>");
-    ASSERT_EQ(list.error, "");
+    ASSERT_FALSE(list.failure);
     const EditorTexts texts(EditorTexts::Language::Russian);
     ColumnsDialog dialog(texts, u"list.kvtml", list);
     auto* preview = dialog.findChild<QTableWidget*>(QStringLiteral("importPreview"));
     QStringList labels;
-    for (int column = 0; column < preview->columnCount(); ++column) labels << preview->horizontalHeaderItem(column)->text();
-    EXPECT_EQ(labels, (QStringList{QStringLiteral("English"), QStringLiteral("Столбец 2"),
-                                   QStringLiteral("English (произношение)"), QStringLiteral("Столбец 2 (произношение)"),
-                                   QStringLiteral("English (комментарий)"), QStringLiteral("Столбец 2 (комментарий)")}));
+    for (int column = 0; column < preview->columnCount(); ++column)
+        labels << preview->horizontalHeaderItem(column)->text();
+    EXPECT_EQ(labels,
+              (QStringList{QStringLiteral("English"), QStringLiteral("Столбец 2"),
+                           QStringLiteral("English (произношение)"), QStringLiteral("Столбец 2 (произношение)"),
+                           QStringLiteral("English (комментарий)"), QStringLiteral("Столбец 2 (комментарий)")}));
     auto* transcription = dialog.findChild<QComboBox*>(QStringLiteral("importColumn1"));
     EXPECT_EQ(transcription->currentText(), QStringLiteral("3: English (произношение)"));
     EXPECT_EQ(transcription->itemText(2), QStringLiteral("Столбец 2"));
@@ -259,17 +261,18 @@ TEST(BuiltEditor, ConvertsWithoutADisplayAndFailsInOneLine) {
     EXPECT_EQ(ReadBytes(folder.path / "errors"), "");
     EXPECT_EQ(run("--import /bin/ls --output '" + (folder.path / "ls.qrv").string() + "'"), 1);
     EXPECT_EQ(ReadBytes(folder.path / "errors"),
-              "qrv_editor: \"/bin/ls\" is not text in UTF-8 (a binary file, or text "
-              "saved as UTF-16): nothing imported\n");
+              "qrv_editor: \"/bin/ls\" cannot be imported: it is not text in UTF-8 (a binary file, or text "
+              "saved as UTF-16). Nothing was imported.\n");
     EXPECT_FALSE(std::filesystem::exists(folder.path / "ls.qrv"));
     // libxml2 would print its own lines about a failed conversion.
-    const auto japanese = folder.Write("japanese.kvtml", "<?xml version=\"1.0\" encoding=\"Shift_JIS\"?>\n"
-                                                         "<kvtml><e><o>\xF6\x81\xFF\x80</o></e></kvtml>");
+    const auto japanese = folder.Write("japanese.kvtml",
+                                       "<?xml version=\"1.0\" encoding=\"Shift_JIS\"?>\n"
+                                       "<kvtml><e><o>\xF6\x81\xFF\x80</o></e></kvtml>");
     EXPECT_EQ(run("--import '" + japanese.string() + "' --output '" + (folder.path / "j.qrv").string() + "'"), 1);
     EXPECT_EQ(ReadBytes(folder.path / "errors"),
               "qrv_editor: \"" + japanese.string() +
-                  "\" cannot be imported: it is not well-formed XML (line 2: Premature end of data in tag o line 2); "
-                  "nothing imported\n");
+                  "\" cannot be imported: it is not well-formed XML (line 2: Premature end of data in tag o line 2). "
+                  "Nothing was imported.\n");
     EXPECT_EQ(run("--help >'" + (folder.path / "usage").string() + "'"), 0);
     EXPECT_EQ(ReadBytes(folder.path / "usage").rfind("Usage:\n", 0), 0u);
     EXPECT_EQ(run("--export '" + (folder.path / "none.qrv").string() + "' --output x.csv"), 1);
