@@ -10,6 +10,7 @@
 
 #include "editor/anki_collection.h"
 #include "editor/anki_package.h"
+#include "editor/delimited.h"
 #include "fuzz_check.h"
 
 namespace {

@@ -4,7 +4,10 @@
 
 #include <sstream>
 
+#include "editor/base_io.h"
+#include "support/anki_writer.h"
 #include "support/fake_editor_shell.h"
+#include "support/file_size_limit.h"
 
 namespace qrv::editor {
 namespace {
@@ -265,6 +268,159 @@ TEST(EditorCommandLine, AFileThatCannotBeImportedLeavesNothingBehind) {
                               ". Nothing was imported.\n");
         EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path), {}), 1);
     }
+}
+
+}  // namespace
+}  // namespace qrv::editor
+
+namespace qrv::editor {
+namespace {
+
+std::string Lines(const std::vector<std::filesystem::path>& files) {
+    std::string lines;
+    for (const auto& file : files) lines += file.string() + "\n";
+    return lines;
+}
+
+std::string Rows(int count) {
+    std::string csv;
+    for (int i = 0; i < count; ++i) csv += "w" + std::to_string(i) + ",t\n";
+    return csv;
+}
+
+TEST(EditorCommandLine, NoFileIsReplacedUnlessForced) {
+    TempFolder folder;
+    const auto csv = folder.Write("words.csv", Rows(350));
+    const auto second = folder.Write("b 2.qrv", "mine\r\n\r\nмоё\r\n");
+    const std::string base = (folder.path / "b.qrv").string();
+    std::string errors, out;
+    EXPECT_EQ(RunJob({"--import", csv.string(), "--output", base}, errors, &out), 1);
+    EXPECT_EQ(errors, "qrv_editor: These files exist and were not replaced (--force replaces them): \"" +
+                          second.string() + "\". Nothing was imported.\n");
+    EXPECT_EQ(out, "");
+    EXPECT_FALSE(std::filesystem::exists(folder.path / "b 1.qrv"));
+    EXPECT_EQ(ReadBytes(second), "mine\r\n\r\nмоё\r\n");
+    EXPECT_EQ(RunJob({"--import", csv.string(), "--output", base, "--force"}, errors, &out), 0);
+    EXPECT_EQ(out, Lines({folder.path / "b 1.qrv", second}));
+
+    const auto text = folder.Write("words.qrv", "house,дом\n");
+    const struct {
+        std::vector<std::string> arguments;
+        std::string error;
+    } refused[] = {
+        {{"--import", text.string(), "--output", text.string(), "--force"},
+         "\"" + text.string() + "\" is the file being imported, \"" + text.string() +
+             "\": it is not written over. Nothing was imported."},
+        {{"--import", csv.string(), "--output", (folder.path / "w.csv").string()},
+         "\"" + (folder.path / "w.csv").string() +
+             "\" is not a word base's name, which ends in .qrv. Nothing was "
+             "imported."},
+        {{"--export", second.string(), "--output", csv.string()},
+         "\"" + csv.string() + "\" exists and was not replaced (--force replaces it). Nothing was exported."},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(::testing::PrintToString(c.arguments));
+        EXPECT_EQ(RunJob(c.arguments, errors, &out), 1);
+        EXPECT_EQ(errors, "qrv_editor: " + c.error + "\n");
+    }
+    EXPECT_EQ(ReadBytes(text), "house,дом\n");
+    EXPECT_EQ(ReadBytes(csv), Rows(350));
+    std::filesystem::create_symlink(second, folder.path / "same.csv");
+    EXPECT_EQ(RunJob({"--export", second.string(), "--output", (folder.path / "same.csv").string(), "--force"}, errors),
+              1);
+    EXPECT_EQ(errors, "qrv_editor: \"" + (folder.path / "same.csv").string() +
+                          "\" is the base being exported: it is not written over. Nothing was exported.\n");
+    EXPECT_EQ(RunJob({"--export", second.string(), "--output", csv.string(), "--force"}, errors), 0);
+}
+
+// A part's name taken by a folder, or a disk that fills up: the parts written before it go again.
+TEST(EditorCommandLine, AFailureWhileWritingPartsLeavesNone) {
+    TempFolder folder;
+    const auto csv = folder.Write("words.csv", Rows(700));
+    const std::string base = (folder.path / "b.qrv").string();
+    std::filesystem::create_directories(folder.path / "b 3.qrv");
+    std::string errors, out;
+    EXPECT_EQ(RunJob({"--import", csv.string(), "--output", base, "--force"}, errors, &out), 1);
+    EXPECT_EQ(errors.rfind("qrv_editor: \"" + (folder.path / "b 3.qrv").string() + "\" cannot be written: ", 0), 0u)
+        << errors;
+    EXPECT_NE(errors.find(". Nothing was imported, and no part of it is left.\n"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(folder.path / "b 1.qrv"));
+    EXPECT_FALSE(std::filesystem::exists(folder.path / "b 2.qrv"));
+    std::filesystem::remove(folder.path / "b 3.qrv");
+    {
+        const qrv::test::FileSizeLimit fullDisk(2000);  // the first part fits, the second does not
+        EXPECT_EQ(RunJob({"--import", csv.string(), "--output", base}, errors, &out), 1);
+    }
+    EXPECT_EQ(out, "");
+    EXPECT_TRUE(std::filesystem::is_empty(folder.path) ||
+                std::distance(std::filesystem::directory_iterator(folder.path), {}) == 1);
+}
+
+TEST(EditorCommandLine, EntriesNoBaseCanHoldAreLeftOutAndCounted) {
+    TempFolder folder;
+    const std::string deck = qrv::test::Zip(
+        {{"collection.anki21",
+          qrv::test::LegacyCollection({{{1, "Basic", {"Front", "Back"}}},
+                                       {{1, 1, qrv::test::JoinFields({"cat", "кошка"})},
+                                        {2, 1, qrv::test::JoinFields({std::string("nul\0here", 8), "x"})},
+                                        {3, 1, qrv::test::JoinFields({"long", std::string(20000, 'y')})}},
+                                       std::nullopt})}});
+    const auto file = folder.Write("deck.apkg", deck);
+    const std::string base = (folder.path / "deck.qrv").string();
+    std::string errors;
+    EXPECT_EQ(RunJob({"--import", file.string(), "--output", base}, errors), 0);
+    EXPECT_EQ(errors,
+              "qrv_editor: Imported 1 entry; 1 entry holding a NUL character left out; 1 entry with a cell "
+              "over 16 KiB, the limit of a base, left out.\n");
+    const LoadedBase read = LoadBaseFile(base);
+    EXPECT_EQ(read.problem, LoadProblem::None);
+    ASSERT_EQ(read.entries.size(), 1u);
+    EXPECT_EQ(read.entries[0].cells[0], u"cat");
+}
+
+// Every character a base can hold but a line break, in each of the three formats: back as it was, or its
+// entry left out of the export with a message.
+TEST(EditorCommandLine, EveryControlCharacterRoundTripsOrIsRefused) {
+    TempFolder folder;
+    std::string original;
+    std::vector<int> characters;
+    for (int c = 1; c < 0x20; ++c)
+        if (c != '\n' && c != '\r') characters.push_back(c);
+    characters.push_back(0x7F);
+    for (int c : characters) original += "a" + std::string(1, static_cast<char>(c)) + "b\r\n\r\nx  y \r\n";
+    const auto base = folder.Write("controls.qrv", original);
+    for (const char* format : {"csv", "txt", "kvtml"}) {
+        SCOPED_TRACE(format);
+        const std::string exported = (folder.path / (std::string("controls.") + format)).string();
+
+        const std::string back = (folder.path / (std::string("back-") + format + ".qrv")).string();
+        std::string errors, out;
+        ASSERT_EQ(RunJob({"--export", base.string(), "--output", exported}, errors), 0);
+        size_t refused = 0;
+        if (!errors.empty()) {
+            refused = std::stoul(errors.substr(std::string("qrv_editor: ").size()));
+            EXPECT_NE(errors.find("were not exported: they hold characters"), std::string::npos) << errors;
+        }
+        ASSERT_EQ(RunJob({"--import", exported, "--output", back}, errors, &out), 0) << errors;
+        const LoadedBase read = LoadBaseFile(back), whole = LoadBaseFile(base);
+        ASSERT_EQ(read.entries.size() + refused, whole.entries.size());
+        for (const Entry& entry : read.entries)
+            EXPECT_NE(std::find(whole.entries.begin(), whole.entries.end(), entry), whole.entries.end());
+        // Text carries tab, VT, FF, the DOS end mark and DEL; XML only tab and DEL.
+        EXPECT_EQ(refused, std::string(format) == "kvtml" ? 28u : 25u);
+    }
+}
+
+TEST(EditorCommandLine, NamesAreOneALine) {
+    TempFolder folder;
+    const auto csv = folder.Write("words.csv", Rows(301));
+    std::filesystem::create_directories(folder.path / "two\nlines\\");
+    std::string errors, out;
+    EXPECT_EQ(
+        RunJob({"--import", csv.string(), "--output", (folder.path / "two\nlines\\" / "b.qrv").string()}, errors, &out),
+        0);
+    const std::string escaped = (folder.path / "two\\nlines\\\\").string();
+    EXPECT_EQ(out, escaped + "/b 1.qrv\n" + escaped + "/b 2.qrv\n");
 }
 
 }  // namespace

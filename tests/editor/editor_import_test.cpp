@@ -2,6 +2,7 @@
 
 #include "editor/editor.h"
 #include "platform/text.h"
+#include "support/anki_writer.h"
 #include "support/fake_editor_shell.h"
 
 namespace qrv::editor {
@@ -129,6 +130,33 @@ TEST_F(EditorImportTest, ALongImportIsOfferedAsPartsAndTheFirstIsOpened) {
     shell.choiceAnswers = {0, 1};
     EXPECT_TRUE(editor.ImportFrom(file));
     EXPECT_EQ(table.Size(), 451) << "one base, as it is";
+}
+
+// A Russian learner reads why a deck was refused in Russian, as one sentence.
+TEST_F(EditorImportTest, ADamagedDeckIsRefusedInTheLearnersLanguage) {
+    const EditorTexts russian(EditorTexts::Language::Russian);
+    Editor inRussian{{folder.path, shell, russian, folder.path}, table, history};
+    const std::string zip = qrv::test::Zip({{"collection.anki21", std::string(4096, 'x')}});
+    EXPECT_FALSE(inRussian.ImportFrom(folder.Write("deck.apkg", zip)));
+    ASSERT_EQ(shell.boxes.size(), 1u);
+    EXPECT_EQ(shell.boxes[0].text,
+              u"Не удалось импортировать deck.apkg: его коллекция повреждена: это не база данных "
+              u"SQLite. Ничего не импортировано.");
+    EXPECT_FALSE(inRussian.ImportFrom(folder.Write("list.kvtml", "<kvtml version=\"2.0\"><entries/></kvtml>")));
+    EXPECT_EQ(shell.boxes[1].text,
+              u"Не удалось импортировать list.kvtml: это файл KVTML без языков. Ничего не импортировано.");
+}
+
+// A list whose chosen translation column is empty says so, and which column to choose again.
+TEST_F(EditorImportTest, AnEmptyTranslationColumnIsNamed) {
+    const char* list =
+        "<kvtml version=\"2.0\"><identifiers><identifier id=\"0\"><name>Norsk</name></identifier><identifier "
+        "id=\"1\"><name>English</name></identifier></identifiers><entries><entry><translation id=\"0\"><text>bjørn"
+        "</text></translation></entry></entries></kvtml>";
+    EXPECT_FALSE(editor.ImportFrom(folder.Write("nb.kvtml", list)));
+    EXPECT_EQ(shell.boxes.back().text,
+              u"The column chosen as the translation, English, is empty in every row of nb.kvtml: choose another "
+              u"translation column in the import's column choice. Nothing was imported.");
 }
 
 TEST_F(EditorImportTest, ExportWritesTheFormatTheNameChooses) {

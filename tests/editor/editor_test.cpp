@@ -324,6 +324,29 @@ TEST_F(EditorTest, TrainThisBaseSavesStartsTheTrainerOnItAndEnds) {
     EXPECT_TRUE(shell.ended);
 }
 
+TEST(EditorTexts, CountsAgreeInNumber) {
+    const EditorTexts english, russian(EditorTexts::Language::Russian);
+    const struct {
+        uint64_t count;
+        std::u16string english, russian;
+    } cases[] = {
+        {0, u"Imported 0 entries", u"Импортировано 0 записей"},
+        {1, u"Imported 1 entry", u"Импортирована 1 запись"},
+        {2, u"Imported 2 entries", u"Импортировано 2 записи"},
+        {5, u"Imported 5 entries", u"Импортировано 5 записей"},
+        {11, u"Imported 11 entries", u"Импортировано 11 записей"},
+        {21, u"Imported 21 entries", u"Импортирована 21 запись"},
+        {22, u"Imported 22 entries", u"Импортировано 22 записи"},
+        {112, u"Imported 112 entries", u"Импортировано 112 записей"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(english.Count(Text::ImportedEntries, c.count), c.english);
+        EXPECT_EQ(russian.Count(Text::ImportedEntries, c.count), c.russian);
+    }
+    EXPECT_EQ(russian.Count(Text::LeftOutTooLong, 3, {u"16"}),
+              u"пропущено 3 записи с ячейкой больше 16 КиБ (предел базы)");
+}
+
 TEST_F(EditorTest, TextsFollowTheTrainersLanguage) {
     std::filesystem::create_directories(folder.path / "Langs");
     std::filesystem::copy_file(std::filesystem::path(QRV_PROGRAM_DIR) / "Langs" / "Russian.dll",

@@ -280,6 +280,20 @@ TEST(BuiltEditor, ConvertsWithoutADisplayAndFailsInOneLine) {
               "qrv_editor: cannot read \"" + (folder.path / "none.qrv").string() + "\": No such file or directory\n");
 }
 
+// A list of bases that cannot reach its reader is a failure, not a success.
+TEST(BuiltEditor, AFullStandardOutputIsStatus1) {
+    TempFolder folder;
+    const auto csv = folder.Write("words.csv", "cat,кошка\n");
+    const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY LANG=C '" + std::string(QRV_PROGRAM_DIR) +
+                                "/qrv_editor' --import '" + csv.string() + "' --output '" +
+                                (folder.path / "w.qrv").string() + "' >/dev/full 2>'" +
+                                (folder.path / "errors").string() + "'";
+    const int status = std::system(command.c_str());
+    EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 1);
+    EXPECT_EQ(ReadBytes(folder.path / "errors").rfind("qrv_editor: standard output cannot be written (", 0), 0u)
+        << ReadBytes(folder.path / "errors");
+}
+
 }  // namespace
 }  // namespace qrv::editor
 
