@@ -80,12 +80,12 @@ void Measure(benchmark::State& state, const std::function<std::string(size_t)>& 
 }
 
 std::string Separators(size_t size) {
-    return std::string(size, ',') + "\nword,translation\n";
+    return std::string(size, ',') + "\ncat,кошка\n";
 }
 
 std::string LongFields(size_t size) {
     std::string csv;
-    while (csv.size() < size) csv += std::string(64 << 10, 'x') + ",y\nword,translation\n";
+    while (csv.size() < size) csv += std::string(64 << 10, 'x') + ",y\ncat,кошка\n";
     return csv;
 }
 
@@ -105,7 +105,7 @@ std::string Words(size_t size) {
 }
 
 std::string Kvtml(size_t size) {
-    std::string xml = "<?xml version=\"1.0\"?><kvtml><identifiers/>";
+    std::string xml = "<?xml version=\"1.0\"?><kvtml>";
     for (size_t i = 0; xml.size() < size; ++i) xml += "<e><o>w" + std::to_string(i) + "</o><t>t</t></e>\n";
     return xml + "</kvtml>";
 }

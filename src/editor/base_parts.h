@@ -1,5 +1,6 @@
 #pragma once
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,8 +18,10 @@ struct WrittenParts {
     std::string reason;                        // why, in the system's words
 };
 
-// Writes the entries as bases at PartPaths, each replaced atomically. A failure removes the bases written
-// before it, so that all of them are there or none.
-WrittenParts WriteBaseParts(const std::filesystem::path& output, const std::vector<Entry>& entries);
+// Writes `count` entries as bases at PartPaths, each replaced atomically; `slice` gives the entries from
+// `first` up to `last` as each part is written. A failure removes the bases written before it, so that all of
+// them are there or none.
+using EntrySlice = std::function<std::vector<Entry>(size_t first, size_t last)>;
+WrittenParts WriteBaseParts(const std::filesystem::path& output, size_t count, const EntrySlice& slice);
 
 }  // namespace qrv::editor

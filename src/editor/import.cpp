@@ -46,6 +46,12 @@ bool JoinLineBreaks(std::u16string& cell) {
     return true;
 }
 
+bool RowHoldsNul(const SourceTable& table, const ColumnMapping& mapping, size_t row) {
+    return std::any_of(mapping.source.begin(), mapping.source.end(), [&](int source) {
+        return source >= 0 && table.Cell(row, static_cast<size_t>(source)).find('\0') != std::string_view::npos;
+    });
+}
+
 bool SameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
     std::error_code error;
     return std::filesystem::equivalent(a, b, error) ||
@@ -62,13 +68,14 @@ std::vector<std::filesystem::path> Existing(const std::vector<std::filesystem::p
     return existing;
 }
 
-void WriteBases(ImportOutcome& outcome, ImportChoices& choices) {
+void WriteBases(ImportOutcome& outcome, const ColumnMapping& mapping, ImportChoices& choices) {
     const std::filesystem::path& base = outcome.destination.base;
     if (!HasExtension(base, FromStore(kBaseExtension))) {
         outcome.end = ImportOutcome::End::NotABaseName;
         return;
     }
-    const std::vector<std::filesystem::path> paths = PartPaths(base, outcome.rows.entries.size());
+    const std::vector<uint32_t>& rows = outcome.rows.sourceRows;
+    const std::vector<std::filesystem::path> paths = PartPaths(base, rows.size());
     if (std::any_of(paths.begin(), paths.end(), [&](const auto& path) { return SameFile(path, outcome.source); })) {
         outcome.end = ImportOutcome::End::OutputIsInput;
         return;
@@ -78,7 +85,13 @@ void WriteBases(ImportOutcome& outcome, ImportChoices& choices) {
         outcome.end = ImportOutcome::End::WouldReplace;
         return;
     }
-    WrittenParts written = WriteBaseParts(base, outcome.rows.entries);
+    // Made a part at a time, so that a long import never holds all its entries at once.
+    WrittenParts written = WriteBaseParts(base, rows.size(), [&](size_t first, size_t last) {
+        std::vector<Entry> entries;
+        size_t joined = 0;
+        for (size_t at = first; at < last; ++at) entries.push_back(*EntryOf(*outcome.table, mapping, rows[at], joined));
+        return entries;
+    });
     if (!written.reason.empty()) {
         outcome.end = ImportOutcome::End::WriteFailed;
         outcome.failedFile = std::move(written.failed);
@@ -122,7 +135,7 @@ SourceTable ReadSource(SourceFormat format, std::string_view bytes, const Import
     return failed;
 }
 
-MappedRows MapRows(const SourceTable& table, const ColumnMapping& mapping, bool keepIncomplete) {
+MappedRows MapRows(const SourceTable& table, const ColumnMapping& mapping, bool keepIncomplete, bool storeEntries) {
     MappedRows mapped;
     const int translation = mapping.source[static_cast<size_t>(Column::Translation)];
     for (size_t row = 0; row < table.RowCount(); ++row) {
@@ -133,38 +146,40 @@ MappedRows MapRows(const SourceTable& table, const ColumnMapping& mapping, bool 
             ++mapped.lackingFields;
             continue;
         }
-        Entry entry;
-        bool unwritable = false, tooLong = false;
-        size_t joined = 0;
-        for (size_t cell = 0; cell < static_cast<size_t>(kColumns); ++cell) {
-            const int source = mapping.source[cell];
-            if (source < 0) continue;
-            const std::string_view text = table.Cell(row, static_cast<size_t>(source));
-            unwritable = unwritable || text.find('\0') != std::string_view::npos;
-            tooLong = tooLong || text.size() > kMaxCellBytes;
-            if (unwritable || tooLong) break;
-            entry.cells[cell] = FromStore(text);
-            if (JoinLineBreaks(entry.cells[cell])) ++joined;
-        }
         if (translation >= 0 && !table.Cell(row, static_cast<size_t>(translation)).empty())
             mapped.translationEmpty = false;
-        if (unwritable || tooLong) {
-            ++(unwritable ? mapped.unwritable : mapped.tooLong);
+        size_t joined = 0;
+        const std::optional<Entry> entry = EntryOf(table, mapping, row, joined);
+        if (!entry) {
+            ++(RowHoldsNul(table, mapping, row) ? mapped.unwritable : mapped.tooLong);
             continue;
         }
-        if (entry.IsEmpty()) {
+        if (entry->IsEmpty()) {
             ++mapped.emptyRows;
             continue;
         }
-        if (entry.IsIncomplete() && !keepIncomplete) {
+        if (entry->IsIncomplete() && !keepIncomplete) {
             ++mapped.incomplete;
             continue;
         }
         mapped.joinedLineBreaks += joined;
-        mapped.entries.push_back(std::move(entry));
+        if (storeEntries) mapped.entries.push_back(std::move(*entry));
         mapped.sourceRows.push_back(static_cast<uint32_t>(row));
     }
     return mapped;
+}
+
+std::optional<Entry> EntryOf(const SourceTable& table, const ColumnMapping& mapping, size_t row, size_t& joined) {
+    Entry entry;
+    for (size_t cell = 0; cell < static_cast<size_t>(kColumns); ++cell) {
+        const int source = mapping.source[cell];
+        if (source < 0) continue;
+        const std::string_view text = table.Cell(row, static_cast<size_t>(source));
+        if (text.find('\0') != std::string_view::npos || text.size() > kMaxCellBytes) return std::nullopt;
+        entry.cells[cell] = FromStore(text);
+        if (JoinLineBreaks(entry.cells[cell])) ++joined;
+    }
+    return entry;
 }
 
 ImportOutcome Import(const ImportRequest& request, ImportChoices& choices) {
@@ -202,9 +217,9 @@ ImportOutcome Import(const ImportRequest& request, ImportChoices& choices) {
         return outcome;
     }
     if (!columns.mapping) return outcome;
-    outcome.rows =
-        MapRows(*table, *columns.mapping, request.keepIncomplete && outcome.format == SourceFormat::Delimited);
-    if (outcome.rows.entries.empty()) {
+    const bool keepIncomplete = request.keepIncomplete && outcome.format == SourceFormat::Delimited;
+    outcome.rows = MapRows(*table, *columns.mapping, keepIncomplete, false);
+    if (outcome.rows.sourceRows.empty()) {
         const int translation = columns.mapping->source[static_cast<size_t>(Column::Translation)];
         if (outcome.rows.translationEmpty && translation >= 0) {
             const std::u16string& name = table->columns[static_cast<size_t>(translation)].name;
@@ -213,12 +228,15 @@ ImportOutcome Import(const ImportRequest& request, ImportChoices& choices) {
         outcome.end = ImportOutcome::End::NothingToImport;
         return outcome;
     }
-    outcome.destination = choices.ChooseDestination(outcome.rows.entries.size());
+    outcome.destination = choices.ChooseDestination(outcome.rows.sourceRows.size());
     switch (outcome.destination.kind) {
         case Destination::Kind::Cancel: return outcome;
         case Destination::Kind::NewBase:
-        case Destination::Kind::OpenBase: outcome.end = ImportOutcome::End::Done; break;
-        case Destination::Kind::Bases: WriteBases(outcome, choices); break;
+        case Destination::Kind::OpenBase:
+            outcome.rows = MapRows(*table, *columns.mapping, keepIncomplete);
+            outcome.end = ImportOutcome::End::Done;
+            break;
+        case Destination::Kind::Bases: WriteBases(outcome, *columns.mapping, choices); break;
     }
     return outcome;
 }

@@ -31,7 +31,8 @@ SourceFormat RecogniseFormat(std::string_view bytes, const std::filesystem::path
 SourceTable ReadSource(SourceFormat format, std::string_view bytes, const ImportOptions& options,
                        const ProgressReport& progress = {});
 
-// The rows as entries: one loop for the window and the command line.
+// The rows as entries: one loop for the window and the command line. Without `storeEntries` it only counts
+// and says which rows make entries.
 struct MappedRows {
     std::vector<Entry> entries;
     std::vector<uint32_t> sourceRows;  // per entry, its row of the table (whose cells name its sounds)
@@ -43,7 +44,11 @@ struct MappedRows {
     size_t joinedLineBreaks = 0;
     bool translationEmpty = true;  // the chosen translation column holds no text in any row
 };
-MappedRows MapRows(const SourceTable& table, const ColumnMapping& mapping, bool keepIncomplete);
+MappedRows MapRows(const SourceTable& table, const ColumnMapping& mapping, bool keepIncomplete,
+                   bool storeEntries = true);
+// A row's entry; nothing when a cell no base can hold (a NUL, over kMaxCellBytes) leaves it out. `joined`
+// counts the cells whose line breaks became spaces.
+std::optional<Entry> EntryOf(const SourceTable& table, const ColumnMapping& mapping, size_t row, size_t& joined);
 
 // Where an import's entries go.
 struct Destination {

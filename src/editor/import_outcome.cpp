@@ -63,7 +63,7 @@ OutcomeWords Failed(std::u16string text) {
 
 std::u16string ImportedSummary(const ImportOutcome& outcome, const EditorTexts& texts) {
     const MappedRows& rows = outcome.rows;
-    std::u16string summary = texts.Count(Text::ImportedEntries, rows.entries.size());
+    std::u16string summary = texts.Count(Text::ImportedEntries, rows.sourceRows.size());
     const auto add = [&](Text text, size_t count, std::initializer_list<std::u16string> arguments = {}) {
         if (count > 0) summary += u"; " + texts.Count(text, count, arguments);
     };
