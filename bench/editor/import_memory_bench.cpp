@@ -2,7 +2,8 @@
 // size of the file, across sizes and the shapes that once cost most: a file of separators, long fields,
 // many columns, a KVTML list and an Anki deck. Each import runs in a child process of its own, which reports
 // how far its resident memory rose above what it had at the start; the counter "multiple" is that rise over
-// the input's size. The import keeps within 4 times its input and 16 MiB.
+// the input's size. The import keeps within 6 times its input and 8 MiB (measured with AddressSanitizer,
+// its quarantine off: ASAN_OPTIONS=quarantine_size_mb=0; at 8 MiB every shape stays under 6 times).
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 #include <sys/wait.h>
