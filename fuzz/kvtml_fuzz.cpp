@@ -1,40 +1,31 @@
-// libFuzzer target: any bytes read as a KVTML word list never crash and give rows as wide as the columns,
-// and the entries they hold, written as KVTML and read back, are the same entries.
+// libFuzzer target: any bytes read as a KVTML word list never crash and give a failure with a one-line
+// detail and no rows, or a table whose choices are among its columns; and the entries it holds, written as
+// KVTML and read back, are the same entries, or those the format cannot carry are counted.
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
 
+#include "editor/import.h"
 #include "editor/kvtml.h"
 #include "fuzz_check.h"
 
-namespace {
-
-// XML 1.0 cannot hold these; the writer leaves them out.
-bool WritableInXml(const std::u16string& text) {
-    for (char16_t c : text)
-        if (c < 0x20 && c != u'\t') return false;
-    return true;
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    using namespace qrv::editor;
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-    const qrv::editor::SourceTable table = qrv::editor::ReadKvtml(bytes);
-    if (!table.error.empty()) {
-        QRV_FUZZ_CHECK(table.rows.empty());
-        QRV_FUZZ_CHECK(table.error.find('\n') == std::string::npos);
+    const SourceTable table = ReadKvtml(bytes);
+    if (table.failure) {
+        QRV_FUZZ_CHECK(table.RowCount() == 0);
+        QRV_FUZZ_CHECK(table.failure.detail.find('\n') == std::string::npos);
         return 0;
     }
     QRV_FUZZ_CHECK(table.transcriptionOf.size() == table.columns.size());
-    for (const auto& row : table.rows) QRV_FUZZ_CHECK(row.size() == table.columns.size());
     for (int source : table.mapping.source) QRV_FUZZ_CHECK(source < static_cast<int>(table.columns.size()));
-    const auto entries = qrv::editor::ImportTable(table, table.mapping).entries;
-    for (const auto& entry : entries)
-        for (const auto& cell : entry.cells)
-            if (!WritableInXml(cell)) return 0;
-    const qrv::editor::SourceTable back = qrv::editor::ReadKvtml(qrv::editor::FormatKvtml(entries, u"fuzz"));
-    QRV_FUZZ_CHECK(back.error.empty());
-    QRV_FUZZ_CHECK(qrv::editor::ImportTable(back, back.mapping).entries == entries);
+    const auto entries = MapRows(table, table.mapping, false).entries;
+    const Exported exported = FormatKvtml(entries, u"fuzz");
+    const SourceTable back = ReadKvtml(exported.bytes);
+    QRV_FUZZ_CHECK(!back.failure);
+    const auto again = MapRows(back, back.mapping, false).entries;
+    QRV_FUZZ_CHECK(again.size() + exported.refused == entries.size());
+    if (exported.refused == 0) QRV_FUZZ_CHECK(again == entries);
     return 0;
 }

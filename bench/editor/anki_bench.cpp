@@ -7,7 +7,7 @@
 #include <string>
 
 #include "editor/anki_package.h"
-#include "editor/import_source.h"
+#include "editor/import.h"
 #include "editor/source_table.h"
 #include "support/anki_writer.h"
 
@@ -33,13 +33,13 @@ const std::string& LegacyPackage() {
     return package;
 }
 
-// The import's own reading: unzip, open in memory, select, split into fields.
+// The import's own reading: unzip, open in memory, select, split into fields, HTML to text.
 void BM_ReadAnkiPackage20000Notes(benchmark::State& state) {
     const std::string& package = LegacyPackage();
     for (auto _ : state) {
-        const AnkiNotes read = ReadAnkiPackage(package);
-        if (read.notes.size() != kNotes) state.SkipWithError(read.error.c_str());
-        benchmark::DoNotOptimize(read.notes.data());
+        const SourceTable read = ReadAnkiPackage(package);
+        if (read.RowCount() != kNotes) state.SkipWithError("not every note was read");
+        benchmark::DoNotOptimize(read.Cell(0, 0).data());
     }
 }
 BENCHMARK(BM_ReadAnkiPackage20000Notes)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -48,20 +48,20 @@ void BM_ReadAnkiPackage20000NotesNewestLayout(benchmark::State& state) {
     const std::string package =
         test::Zip({{"collection.anki21b", test::Zstd(test::Schema18Collection(TwentyThousandNotes())), true}});
     for (auto _ : state) {
-        const AnkiNotes read = ReadAnkiPackage(package);
-        if (read.notes.size() != kNotes) state.SkipWithError(read.error.c_str());
-        benchmark::DoNotOptimize(read.notes.data());
+        const SourceTable read = ReadAnkiPackage(package);
+        if (read.RowCount() != kNotes) state.SkipWithError("not every note was read");
+        benchmark::DoNotOptimize(read.Cell(0, 0).data());
     }
 }
 BENCHMARK(BM_ReadAnkiPackage20000NotesNewestLayout)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// What an import of the deck does in all: the package read, every field from HTML to text, the entries made.
+// What an import of the deck does in all: the package read, the entries made.
 void BM_ImportAnkiPackage20000Notes(benchmark::State& state) {
     const std::string& package = LegacyPackage();
     for (auto _ : state) {
-        const SourceTable table = ReadSource(package, "deck.apkg");
-        const TableImport entries = ImportTable(table, table.mapping);
-        if (table.rows.size() != kNotes) state.SkipWithError(table.error.c_str());
+        const SourceTable table = ReadSource(SourceFormat::AnkiPackage, package, {});
+        const MappedRows entries = MapRows(table, table.mapping, false);
+        if (entries.entries.size() != kNotes) state.SkipWithError("not every note was imported");
         benchmark::DoNotOptimize(entries.entries.data());
     }
 }

@@ -8,6 +8,7 @@
 #include "editor/base_io.h"
 #include "editor/delimited.h"
 #include "editor/editor.h"
+#include "editor/import.h"
 #include "platform/atomic_file.h"
 
 namespace qrv::editor {
@@ -63,10 +64,12 @@ void BM_Import100000CsvRows(benchmark::State& state) {
     const std::string csv = SpreadsheetCsv(100000);
     size_t reports = 0;
     for (auto _ : state) {
-        const ImportResult result = ImportDelimited(csv, GuessImportOptions(csv), [&](size_t, size_t) {
+        const ImportOptions options = GuessImportOptions(csv);
+        const SourceTable table = ReadSource(SourceFormat::Delimited, csv, options, [&](size_t, size_t) {
             ++reports;
             return true;
         });
+        const MappedRows result = MapRows(table, options.mapping, true);
         benchmark::DoNotOptimize(result.entries.data());
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * csv.size()));
@@ -76,7 +79,9 @@ BENCHMARK(BM_Import100000CsvRows)->Unit(benchmark::kMillisecond);
 
 // The imported rows entering the table as one undoable edit, as the window receives them.
 void BM_Append100000RowsAsOneEdit(benchmark::State& state) {
-    const ImportResult imported = ImportDelimited(SpreadsheetCsv(100000), GuessImportOptions(SpreadsheetCsv(10)));
+    const std::string csv = SpreadsheetCsv(100000);
+    const ImportOptions options = GuessImportOptions(csv);
+    const MappedRows imported = MapRows(ReadSource(SourceFormat::Delimited, csv, options), options.mapping, true);
     for (auto _ : state) {
         EntryTable table;
         PlainHistory history(table);

@@ -4,6 +4,8 @@
 #include <map>
 #include <optional>
 
+#include "editor/cell_text.h"
+#include "editor/delimited.h"
 #include "editor/html_text.h"
 #include "platform/text.h"
 
@@ -81,8 +83,8 @@ struct Header {
     std::string columns;            // the raw "#columns:" value
     std::vector<size_t> notFields;  // 0-based
     std::optional<size_t> noteTypeColumn;
-    std::string_view body;  // what follows the header lines
-    std::string error;
+    std::string_view body;                        // what follows the header lines
+    std::optional<std::string> unknownSeparator;  // as the header names it
 };
 
 Header ReadHeader(std::string_view data) {
@@ -95,7 +97,7 @@ Header ReadHeader(std::string_view data) {
         data = rest;
         if (line->key == "separator") {
             header.separator = SeparatorNamed(line->value);
-            if (!header.separator) header.error = "its separator \"" + line->value + "\" is not one Anki knows";
+            if (!header.separator) header.unknownSeparator = line->value;
         } else if (line->key == "html") {
             header.html = Lower(line->value) == "true";
         } else if (line->key == "columns") {
@@ -140,7 +142,8 @@ namespace {
 
 std::string QuotedField(std::string field) {
     const bool needsQuotes = field.find_first_of("\t\"\r\n") != std::string::npos || field.starts_with('#') ||
-                             field.starts_with(kBom);  // else read as a header line, or as the file's mark
+                             field.starts_with(kBom) ||         // else read as a header line, or as the file's mark
+                             !HasOnlySingleInnerSpaces(field);  // else squeezed
     if (!needsQuotes) return field;
     std::string quoted = "\"";
     for (char c : field) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
@@ -148,20 +151,26 @@ std::string QuotedField(std::string field) {
 }
 
 // The note type most notes name; their fields are the columns. Nothing when the file names none.
-std::optional<std::u16string> CommonNoteType(const Header& header, const ParsedTable& parsed) {
+std::optional<std::string> CommonNoteType(const Header& header, const SourceTable& parsed) {
     if (!header.noteTypeColumn) return std::nullopt;
-    std::map<std::u16string, size_t> counts;
-    for (const auto& cells : parsed.rows)
-        if (*header.noteTypeColumn < cells.size()) ++counts[cells[*header.noteTypeColumn]];
+    std::map<std::string, size_t> counts;
+    for (size_t row = 0; row < parsed.RowCount(); ++row)
+        ++counts[std::string(parsed.Cell(row, *header.noteTypeColumn))];
     if (counts.empty()) return std::nullopt;
     return std::max_element(counts.begin(), counts.end(),
                             [](const auto& a, const auto& b) { return a.second < b.second; })
         ->first;
 }
 
-bool OfType(const std::vector<std::u16string>& cells, const Header& header,
-            const std::optional<std::u16string>& noteType) {
-    return !noteType || (*header.noteTypeColumn < cells.size() && cells[*header.noteTypeColumn] == *noteType);
+std::vector<std::u16string> ColumnNames(const Header& header, const ParseOptions& parse) {
+    if (header.columns.empty()) return {};
+    ParseOptions namesParse = parse;
+    namesParse.maxRows = 1;
+    const SourceTable namesRow = ReadDelimited(header.columns, namesParse);
+    std::vector<std::u16string> names;
+    for (size_t column = 0; column < namesRow.columns.size(); ++column)
+        names.push_back(FromStore(namesRow.Cell(0, column)));
+    return names;
 }
 
 }  // namespace
@@ -174,50 +183,59 @@ bool HasAnkiTextHeader(std::string_view data) {
 SourceTable ReadAnkiText(std::string_view data) {
     SourceTable table;
     const Header header = ReadHeader(data);
-    if (!header.error.empty()) {
-        table.error = header.error;
+    if (header.unknownSeparator) {
+        table.failure = {ReadProblem::UnknownSeparator, *header.unknownSeparator};
         return table;
     }
     ParseOptions parse;
     parse.delimiter = header.separator.value_or(GuessDelimiter(header.body));
-    const ParsedTable parsed = ParseDelimited(header.body, parse);
-    std::vector<std::u16string> names;
-    if (!header.columns.empty()) {
-        ParseOptions namesParse = parse;
-        namesParse.maxRows = 1;
-        const ParsedTable namesRow = ParseDelimited(header.columns, namesParse);
-        if (!namesRow.rows.empty()) names = namesRow.rows.front();
+    parse.squeezeUnquoted = !header.html;  // HTML's own blanks are squeezed as it becomes text
+    const SourceTable parsed = ReadDelimited(header.body, parse);
+    if (parsed.failure) {
+        table.failure = parsed.failure;
+        return table;
     }
-    const size_t width = std::max(parsed.widestRow, names.size());
+    const std::vector<std::u16string> names = ColumnNames(header, parse);
+    const size_t width = std::min(std::max(parsed.columns.size(), names.size()), kMaxColumns);
     std::vector<size_t> fields;
     for (size_t column = 0; column < width; ++column)
         if (IsField(header, column)) fields.push_back(column);
     for (size_t column : fields) table.columns.push_back({column < names.size() ? names[column] : u"", {}});
-    const std::optional<std::u16string> noteType = CommonNoteType(header, parsed);
-    for (const std::vector<std::u16string>& cells : parsed.rows) {
-        if (!OfType(cells, header, noteType)) {
+    const std::optional<std::string> noteType = CommonNoteType(header, parsed);
+    std::vector<std::string> sounds;
+    for (size_t row = 0; row < parsed.RowCount(); ++row) {
+        if (noteType && parsed.Cell(row, *header.noteTypeColumn) != *noteType) {
             ++table.otherTypeNotes;
             continue;
         }
-        std::vector<std::u16string> row;
-        for (size_t column : fields) {
-            const std::u16string cell = column < cells.size() ? cells[column] : u"";
-            row.push_back(header.html ? HtmlToText(cell) : cell);
+        table.StartRow();
+        for (size_t field = 0; field < fields.size(); ++field) {
+            const std::string_view cell = parsed.Cell(row, fields[field]);
+            if (!header.html) {
+                table.AddCell(field, cell);
+                continue;
+            }
+            sounds.clear();
+            table.AddCell(field, HtmlToText(cell, &sounds));
+            for (const std::string& sound : sounds) table.AddSound(field, sound);
         }
-        table.rows.push_back(std::move(row));
     }
     table.mapping = FieldMapping(table.columns);
     table.transcriptionOf.assign(table.columns.size(), -1);
     return table;
 }
 
-std::string FormatAnkiText(const std::vector<Entry>& entries) {
-    std::string text = "#separator:tab\n#html:false\n#columns:Front\tBack\tTranscription\n";
+Exported FormatAnkiText(const std::vector<Entry>& entries) {
+    Exported text{"#separator:tab\n#html:false\n#columns:Front\tBack\tTranscription\n"};
     for (const Entry& entry : entries) {
         if (entry.IsEmpty()) continue;
-        text += QuotedField(ToStore(entry.Cell(Column::Word))) + '\t' +
-                QuotedField(ToStore(entry.Cell(Column::Translation))) + '\t' +
-                QuotedField(ToStore(entry.Cell(Column::Transcription))) + '\n';
+        if (!std::all_of(entry.cells.begin(), entry.cells.end(), FitsInText)) {
+            ++text.refused;
+            continue;
+        }
+        text.bytes += QuotedField(ToStore(entry.Cell(Column::Word))) + '\t' +
+                      QuotedField(ToStore(entry.Cell(Column::Translation))) + '\t' +
+                      QuotedField(ToStore(entry.Cell(Column::Transcription))) + '\n';
     }
     return text;
 }

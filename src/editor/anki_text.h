@@ -3,6 +3,7 @@
 #include <string_view>
 #include <vector>
 
+#include "editor/delimited.h"
 #include "editor/entry_table.h"
 #include "editor/source_table.h"
 
@@ -25,7 +26,8 @@ SourceTable ReadAnkiText(std::string_view data);
 ColumnMapping FieldMapping(const std::vector<SourceColumn>& columns);
 
 // The entries as Anki's "Notes in Plain Text": tab-separated, "#html:false", the columns Front, Back and
-// Transcription, which Anki's Basic note type takes as they are. Empty entries are left out.
-std::string FormatAnkiText(const std::vector<Entry>& entries);
+// Transcription, which Anki's Basic note type takes as they are. Empty entries are left out, and so are
+// entries holding a character such text cannot carry (counted).
+Exported FormatAnkiText(const std::vector<Entry>& entries);
 
 }  // namespace qrv::editor

@@ -24,16 +24,18 @@ std::vector<std::filesystem::path> PartPaths(const std::filesystem::path& output
     return parts;
 }
 
-WrittenParts WriteBaseParts(const std::filesystem::path& output, const std::vector<Entry>& entries) {
+WrittenParts WriteBaseParts(const std::filesystem::path& output, size_t count, const EntrySlice& slice) {
     WrittenParts written;
-    const std::vector<std::filesystem::path> paths = PartPaths(output, entries.size());
+    const std::vector<std::filesystem::path> paths = PartPaths(output, count);
     for (size_t part = 0; part < paths.size(); ++part) {
-        const auto first = entries.begin() + static_cast<std::ptrdiff_t>(part * kPartEntries);
-        const auto last =
-            entries.begin() + static_cast<std::ptrdiff_t>(std::min(entries.size(), (part + 1) * kPartEntries));
-        const std::string bytes = SerializeBase(BaseCells(std::vector<Entry>(first, last)));
+        const std::string bytes =
+            SerializeBase(BaseCells(slice(part * kPartEntries, std::min(count, (part + 1) * kPartEntries))));
         if (const auto failure = WriteFileAtomically(paths[part], bytes)) {
-            written.error = "cannot write \"" + paths[part].string() + "\": " + *failure;
+            written.failed = paths[part];
+            written.reason = *failure;
+            std::error_code ignored;
+            for (const std::filesystem::path& done : written.parts) std::filesystem::remove(done, ignored);
+            written.parts.clear();
             break;
         }
         written.parts.push_back(paths[part]);

@@ -1,5 +1,6 @@
 #pragma once
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -12,11 +13,15 @@ namespace qrv::editor {
 std::vector<std::filesystem::path> PartPaths(const std::filesystem::path& output, size_t entries);
 
 struct WrittenParts {
-    std::vector<std::filesystem::path> parts;  // written, in order
-    std::string error;                         // one line: the part that could not be written, and why
+    std::vector<std::filesystem::path> parts;  // written, in order; none after a failure
+    std::filesystem::path failed;              // the base that could not be written
+    std::string reason;                        // why, in the system's words
 };
 
-// Writes the entries as bases at PartPaths, each replaced atomically; stops at the first failure.
-WrittenParts WriteBaseParts(const std::filesystem::path& output, const std::vector<Entry>& entries);
+// Writes `count` entries as bases at PartPaths, each replaced atomically; `slice` gives the entries from
+// `first` up to `last` as each part is written. A failure removes the bases written before it, so that all of
+// them are there or none.
+using EntrySlice = std::function<std::vector<Entry>(size_t first, size_t last)>;
+WrittenParts WriteBaseParts(const std::filesystem::path& output, size_t count, const EntrySlice& slice);
 
 }  // namespace qrv::editor

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "editor/cell_text.h"
 #include "platform/text.h"
 
 namespace qrv::editor {
@@ -24,42 +25,41 @@ bool IsLineEnd(char c) {
     return c == '\n' || c == '\r';
 }
 
-// Reads one record at a time from the text.
-class RecordReader {
+// Reads one field at a time from the text.
+class FieldReader {
 public:
-    RecordReader(std::string_view data, const ParseOptions& options) : data_(data), options_(options) {}
+    FieldReader(std::string_view data, const ParseOptions& options) : data_(data), options_(options) {}
 
     bool AtEnd() const { return pos_ >= data_.size(); }
     size_t Position() const { return pos_; }
 
-    std::vector<std::u16string> Next() {
-        std::vector<std::u16string> cells;
-        for (;;) {
-            cells.push_back(FromStore(NextField()));
-            if (AtEnd()) break;
-            const char ended = data_[pos_++];
-            if (IsLineEnd(ended)) {
-                if (ended == '\r' && pos_ < data_.size() && data_[pos_] == '\n') ++pos_;
-                break;
-            }
+    // The next field's text, up to the delimiter or line end; `rowEnded` tells whether the row ends after it.
+    const std::string& Next(bool& rowEnded) {
+        ReadField();
+        rowEnded = true;
+        if (AtEnd()) return field_;
+        const char ended = data_[pos_++];
+        if (IsLineEnd(ended)) {
+            if (ended == '\r' && pos_ < data_.size() && data_[pos_] == '\n') ++pos_;
+        } else {
+            rowEnded = false;
         }
-        return cells;
+        return field_;
     }
 
 private:
-    // Up to the delimiter or line end, which is left unread.
-    std::string NextField() {
-        std::string field;
-        bool quoted = false;
+    void ReadField() {
+        field_.clear();
+        bool quoted = false, wasQuoted = false;
         if (pos_ < data_.size() && data_[pos_] == '"') {
-            quoted = true;
+            quoted = wasQuoted = true;
             ++pos_;
         }
         while (pos_ < data_.size()) {
             const char c = data_[pos_];
             if (quoted) {
                 if (c == '"' && pos_ + 1 < data_.size() && data_[pos_ + 1] == '"') {
-                    field += '"';
+                    field_ += '"';
                     pos_ += 2;
                     continue;
                 }
@@ -72,20 +72,18 @@ private:
             } else if (c == options_.delimiter || IsLineEnd(c)) {
                 break;
             }
-            field += c;
+            field_ += c;
             ++pos_;
         }
-        return field;
+        if (!wasQuoted && options_.squeezeUnquoted && !HasOnlySingleInnerSpaces(field_))
+            field_ = SqueezedBlanks(field_);
     }
 
     std::string_view data_;
     const ParseOptions& options_;
     size_t pos_ = 0;
+    std::string field_;
 };
-
-bool IsBlank(const std::vector<std::u16string>& cells) {
-    return cells.size() == 1 && cells[0].empty();
-}
 
 std::u16string LowerAscii(std::u16string text) {
     for (char16_t& c : text)
@@ -93,9 +91,14 @@ std::u16string LowerAscii(std::u16string text) {
     return text;
 }
 
-std::string QuotedCsvField(std::string field) {
-    const bool needsQuotes = field.find_first_of(",;\"\r\n\t") != std::string::npos ||
-                             (!field.empty() && (field.front() == ' ' || field.back() == ' '));
+bool IsRefusedControl(char32_t c) {
+    return c < 0x20 && !IsTextControl(static_cast<unsigned char>(c));
+}
+
+// A field as written so that the reader gives it back: quoted when it holds what would end it or what an
+// unquoted field loses (blanks other than single inner spaces).
+std::string QuotedField(const std::string& field, std::string_view special) {
+    const bool needsQuotes = field.find_first_of(special) != std::string::npos || !HasOnlySingleInnerSpaces(field);
     if (!needsQuotes) return field;
     std::string quoted = "\"";
     for (char c : field) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
@@ -109,48 +112,91 @@ std::u16string QuotedTsvCell(const std::u16string& cell) {
     return quoted + u"\"";
 }
 
+// Row by row into the table; the header's cells name the columns instead.
+class TableBuilder {
+public:
+    TableBuilder(SourceTable& table, bool headerRow) : table_(table), header_(headerRow) {}
+
+    // False when the row reaches past the columns the editor reads.
+    bool Add(size_t column, const std::string& text) {
+        if (text.empty()) return true;
+        if (column >= kMaxColumns) return false;
+        width_ = std::max(width_, column + 1);
+        if (header_) {
+            names_.resize(column + 1);
+            names_[column] = FromStore(text);
+        } else {
+            if (!started_) table_.StartRow();
+            started_ = true;
+            table_.AddCell(column, text);
+        }
+        return true;
+    }
+    // A row without text is a blank line; the header is the first row with text.
+    void EndRow() {
+        if (header_ && width_ > 0) header_ = false;
+        started_ = false;
+    }
+    void Finish() {
+        table_.columns.resize(width_);
+        for (size_t column = 0; column < names_.size(); ++column)
+            table_.columns[column].name = std::move(names_[column]);
+        table_.transcriptionOf.assign(width_, -1);
+    }
+
+private:
+    SourceTable& table_;
+    bool header_;
+    bool started_ = false;
+    size_t width_ = 0;
+    std::vector<std::u16string> names_;
+};
+
 }  // namespace
 
-bool JoinLineBreaks(std::u16string& cell) {
-    if (!HoldsLineBreak(cell)) return false;
-    std::u16string joined;
-    for (size_t i = 0; i < cell.size(); ++i) {
-        const bool lineEnd = cell[i] == u'\r' || cell[i] == u'\n';
-        if (lineEnd && cell[i] == u'\r' && i + 1 < cell.size() && cell[i + 1] == u'\n') continue;
-        joined += lineEnd ? u' ' : cell[i];
-    }
-    cell = std::move(joined);
-    return true;
-}
-
-ParsedTable ParseDelimited(std::string_view data, const ParseOptions& options, const ProgressReport& progress) {
+SourceTable ReadDelimited(std::string_view data, const ParseOptions& options, const ProgressReport& progress) {
     data = WithoutBom(data);
-    ParsedTable table;
-    RecordReader reader(data, options);
-    size_t nextReport = 0;
-    while (!reader.AtEnd() && table.rows.size() < options.maxRows) {
+    SourceTable table;
+    if (const size_t line = FirstLineNotUtf8(data)) {
+        table.failure = {ReadProblem::InvalidUtf8, {}, line};
+        return table;
+    }
+    TableBuilder builder(table, options.headerRow);
+    FieldReader reader(data, options);
+    size_t nextReport = 0, rows = 0, column = 0;
+    while (!reader.AtEnd() && rows < options.maxRows) {
         if (progress && reader.Position() >= nextReport) {
             if (!progress(reader.Position(), data.size())) {
-                table.cancelled = true;
+                table.failure.problem = ReadProblem::Cancelled;
                 return table;
             }
             nextReport = reader.Position() + kProgressStep;
         }
-        std::vector<std::u16string> cells = reader.Next();
-        if (IsBlank(cells)) continue;
-        table.widestRow = std::max(table.widestRow, cells.size());
-        table.rows.push_back(std::move(cells));
+        bool rowEnded = false;
+        if (!builder.Add(column++, reader.Next(rowEnded))) {
+            table.failure = {ReadProblem::TooManyColumns, {}, kMaxColumns};
+            break;
+        }
+        if (rowEnded) {
+            builder.EndRow();
+            rows = table.RowCount();
+            column = 0;
+        }
     }
+    builder.Finish();
+    table.mapping = DefaultMapping(table.columns.size());
     if (progress) progress(data.size(), data.size());
     return table;
 }
 
 bool LooksLikeUtf8Text(std::string_view data) {
     if (data.starts_with("\xFF\xFE") || data.starts_with("\xFE\xFF")) return false;
-    return std::none_of(data.begin(), data.end(), [](char c) {
-        const auto byte = static_cast<unsigned char>(c);
-        return byte < 0x20 && !IsTextControl(byte);
-    });
+    return std::none_of(data.begin(), data.end(),
+                        [](char c) { return IsRefusedControl(static_cast<unsigned char>(c)); });
+}
+
+bool FitsInText(std::u16string_view cell) {
+    return std::none_of(cell.begin(), cell.end(), [](char16_t c) { return IsRefusedControl(c); });
 }
 
 char GuessDelimiter(std::string_view data) {
@@ -172,7 +218,8 @@ char GuessDelimiter(std::string_view data) {
 ColumnMapping DefaultMapping(size_t columns) {
     if (columns >= 3) return {{0, 1, 2}};
     if (columns == 2) return {{0, -1, 1}};
-    return {{0, -1, -1}};
+    if (columns == 1) return {{0, -1, -1}};
+    return {{-1, -1, -1}};
 }
 
 bool LooksLikeHeader(const std::vector<std::u16string>& firstRow) {
@@ -192,51 +239,28 @@ ImportOptions GuessImportOptions(std::string_view data) {
     ParseOptions parse;
     parse.delimiter = options.delimiter;
     parse.maxRows = 20;
-    const ParsedTable preview = ParseDelimited(data, parse);
-    options.headerRow = !preview.rows.empty() && LooksLikeHeader(preview.rows.front());
-    options.mapping = DefaultMapping(preview.widestRow);
+    const SourceTable preview = ReadDelimited(data, parse);
+    std::vector<std::u16string> firstRow;
+    for (size_t column = 0; column < preview.columns.size() && preview.RowCount() > 0; ++column)
+        firstRow.push_back(FromStore(preview.Cell(0, column)));
+    options.headerRow = LooksLikeHeader(firstRow);
+    options.mapping = DefaultMapping(preview.columns.size());
     return options;
 }
 
-ImportResult ImportRows(const ParsedTable& table, const ImportOptions& options) {
-    ImportResult result;
-    result.cancelled = table.cancelled;
-    if (table.cancelled) return result;
-    result.entries.reserve(table.rows.size());
-    for (size_t row = options.headerRow ? 1 : 0; row < table.rows.size(); ++row) {
-        const std::vector<std::u16string>& cells = table.rows[row];
-        Entry entry;
-        for (int column = 0; column < kColumns; ++column) {
-            const int source = options.mapping.source[static_cast<size_t>(column)];
-            if (source < 0 || static_cast<size_t>(source) >= cells.size()) continue;
-            entry.cells[static_cast<size_t>(column)] = cells[static_cast<size_t>(source)];
-            if (JoinLineBreaks(entry.cells[static_cast<size_t>(column)])) ++result.joinedLineBreaks;
-        }
-        if (entry.IsEmpty()) {
-            ++result.skippedEmptyRows;
-            continue;
-        }
-        result.entries.push_back(std::move(entry));
-    }
-    return result;
-}
-
-ImportResult ImportDelimited(std::string_view data, const ImportOptions& options, const ProgressReport& progress) {
-    ParseOptions parse;
-    parse.delimiter = options.delimiter;
-    const ParsedTable table = ParseDelimited(data, parse, progress);
-    return ImportRows(table, options);
-}
-
-std::string FormatCsv(const std::vector<Entry>& entries) {
-    std::string csv = "word,transcription,translation\r\n";
+Exported FormatCsv(const std::vector<Entry>& entries) {
+    Exported csv{"word,transcription,translation\r\n"};
     for (const Entry& entry : entries) {
         if (entry.IsEmpty()) continue;
-        for (int column = 0; column < kColumns; ++column) {
-            if (column > 0) csv += ',';
-            csv += QuotedCsvField(ToStore(entry.cells[static_cast<size_t>(column)]));
+        if (!std::all_of(entry.cells.begin(), entry.cells.end(), FitsInText)) {
+            ++csv.refused;
+            continue;
         }
-        csv += "\r\n";
+        for (int column = 0; column < kColumns; ++column) {
+            if (column > 0) csv.bytes += ',';
+            csv.bytes += QuotedField(ToStore(entry.cells[static_cast<size_t>(column)]), ",;\"\r\n\t");
+        }
+        csv.bytes += "\r\n";
     }
     return csv;
 }
@@ -257,12 +281,13 @@ std::vector<Entry> ParseTsv(std::u16string_view text) {
     ParseOptions options;
     options.delimiter = '\t';
     options.quotesSpanLines = false;
-    const ParsedTable table = ParseDelimited(ToStore(text), options);
+    options.squeezeUnquoted = false;
+    const SourceTable table = ReadDelimited(ToStore(text), options);
     std::vector<Entry> entries;
-    for (const std::vector<std::u16string>& cells : table.rows) {
+    for (size_t row = 0; row < table.RowCount(); ++row) {
         Entry entry;
-        for (size_t column = 0; column < cells.size() && column < static_cast<size_t>(kColumns); ++column)
-            entry.cells[column] = cells[column];
+        for (size_t column = 0; column < static_cast<size_t>(kColumns); ++column)
+            entry.cells[column] = FromStore(table.Cell(row, column));
         entries.push_back(std::move(entry));
     }
     return entries;

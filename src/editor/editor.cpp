@@ -4,7 +4,8 @@
 
 #include "editor/anki_text.h"
 #include "editor/base_parts.h"
-#include "editor/import_source.h"
+#include "editor/import.h"
+#include "editor/import_outcome.h"
 #include "editor/kvtml.h"
 #include "platform/atomic_file.h"
 #include "platform/ini_file.h"
@@ -18,7 +19,6 @@ namespace {
 
 constexpr const char* kSection = "Editor";
 constexpr const char* kLastBaseKey = "Last base";
-constexpr std::uintmax_t kMaxImportBytes = 256u << 20;
 
 std::u16string Folded(std::u16string text) {
     std::transform(text.begin(), text.end(), text.begin(), FoldCase);
@@ -114,6 +114,7 @@ void Editor::Replace(std::vector<Entry> entries, std::filesystem::path file) {
     table_.Splice(0, table_.Size(), std::move(entries));
     history_.Clear();
     file_ = std::move(file);
+    suggestedName_.clear();
     soundsOf_.reset();  // a base opened again may have new recordings
 }
 
@@ -205,9 +206,8 @@ bool Editor::Save() {
 }
 
 bool Editor::SaveAs() {
-    const std::filesystem::path suggested =
-        file_.empty() ? env_.programFolder / kBasesFolder / (ToStore(env_.texts(Text::Untitled)) + kBaseExtension)
-                      : file_;
+    const std::string name = suggestedName_.empty() ? ToStore(env_.texts(Text::Untitled)) : suggestedName_;
+    const std::filesystem::path suggested = file_.empty() ? BasesFolder() / (name + kBaseExtension) : file_;
     const auto chosen = env_.shell.SaveFileDialog(suggested, env_.texts(Text::BaseFilter));
     return chosen && SaveTo(*chosen);
 }
@@ -240,6 +240,7 @@ bool Editor::SaveTo(const std::filesystem::path& file) {
         return false;
     }
     file_ = std::filesystem::absolute(file);
+    suggestedName_.clear();
     history_.SetClean();
     RememberBase();
     return true;
@@ -251,107 +252,130 @@ bool Editor::ImportFile() {
     return chosen && ImportFrom(*chosen);
 }
 
-// CSV and TSV through their own preview (delimiter, header row); word lists and decks through the choice
-// of their fields. Nothing when cancelled or refused.
-std::optional<std::vector<Entry>> Editor::ReadImport(const std::filesystem::path& file, const std::string& bytes) {
-    const SourceFormat format = RecogniseFormat(bytes, file);
-    if (format == SourceFormat::NotText) {
-        env_.shell.MessageBox(env_.texts.Format(Text::NotUtf8Text, {NameOf(file)}), BoxIcon::Error);
-        return std::nullopt;
-    }
-    if (format == SourceFormat::Delimited) {
-        const auto options = env_.shell.AskImportOptions(NameOf(file), bytes, GuessImportOptions(bytes));
-        if (!options) return std::nullopt;
-        const ProgressReport progress = env_.shell.BeginProgress(env_.texts.Format(Text::Importing, {NameOf(file)}));
-        ImportResult imported = ImportDelimited(bytes, *options, progress);
-        env_.shell.EndProgress();
-        if (imported.cancelled) return std::nullopt;
-        env_.shell.ShowStatus(
-            env_.texts.Format(Text::Imported, {Number(static_cast<long long>(imported.entries.size())),
-                                               Number(imported.skippedEmptyRows), Number(imported.joinedLineBreaks)}));
-        return std::move(imported.entries);
-    }
-    const SourceTable table = ReadSource(bytes, file);
-    if (!table.error.empty()) {
-        env_.shell.MessageBox(env_.texts.Format(Text::ImportFailed, {NameOf(file), FromStore(table.error)}),
-                              BoxIcon::Error);
-        return std::nullopt;
-    }
-    const auto mapping = env_.shell.AskSourceColumns(NameOf(file), table);
-    if (!mapping) return std::nullopt;
-    TableImport imported = ImportTable(table, *mapping);
-    std::u16string status = env_.texts.Format(
-        Text::ImportedLeftOut, {Number(static_cast<long long>(imported.entries.size())), Number(imported.leftOut)});
-    if (table.otherTypeNotes > 0)
-        status +=
-            u" " + env_.texts.Format(Text::OtherTypeNotes, {Number(static_cast<long long>(table.otherTypeNotes))});
-    env_.shell.ShowStatus(status);
-    return std::move(imported.entries);
-}
+// The learner's choices, asked through the shell as the import goes on.
+class Editor::WindowChoices : public ImportChoices {
+public:
+    WindowChoices(Editor& editor, const std::filesystem::path& source) : editor_(editor), source_(source) {}
 
-// Asked first; the parts go beside the base the user names, and the table stays as it was.
-bool Editor::WroteAsParts(const std::filesystem::path& file, const std::vector<Entry>& entries) {
-    const std::vector<std::filesystem::path> planned = PartPaths(file, entries.size());
-    const std::u16string stem = FromStore(file.stem().string());
-    if (!env_.shell.Confirm(
-            env_.texts.Format(Text::AskWriteParts, {NameOf(file), Number(static_cast<long long>(entries.size())),
-                                                    Number(static_cast<long long>(planned.size())), stem}),
-            env_.texts(Text::WriteParts)))
-        return false;
-    const std::filesystem::path folder = file_.empty() ? env_.programFolder / kBasesFolder : file_.parent_path();
-    const auto chosen =
-        env_.shell.SaveFileDialog(folder / (file.stem().string() + kBaseExtension), env_.texts(Text::BaseFilter));
-    if (!chosen) return true;
-    const WrittenParts written = WriteBaseParts(*chosen, entries);
-    std::u16string names;
-    for (const std::filesystem::path& part : written.parts) names += (names.empty() ? u"" : u", ") + NameOf(part);
-    if (!written.error.empty()) env_.shell.MessageBox(FromStore(written.error), BoxIcon::Error);
-    if (!names.empty()) env_.shell.ShowStatus(env_.texts.Format(Text::PartsWritten, {names}));
-    return true;
+    std::optional<ImportOptions> DelimitedOptions(std::string_view bytes, const ImportOptions& guess) override {
+        return editor_.env_.shell.AskImportOptions(NameOf(source_), bytes, guess);
+    }
+
+    // A CSV file's columns were chosen with its delimiter.
+    Columns ChooseColumns(const SourceTable& table, const ColumnMapping& guess, SourceFormat format) override {
+        if (format == SourceFormat::Delimited) return {guess, {}};
+        return {editor_.env_.shell.AskSourceColumns(NameOf(source_), table), {}};
+    }
+
+    // A new base unless the learner adds to the open one; beyond 300 entries, parts of a base the learner names.
+    Destination ChooseDestination(size_t entries) override {
+        const EditorTexts& texts = editor_.env_.texts;
+        EditorShell& shell = editor_.env_.shell;
+        if (editor_.table_.Size() == 0 && !editor_.file_.empty()) return {Destination::Kind::OpenBase, {}};
+        if (editor_.table_.Size() > 0) {
+            const auto choice =
+                shell.Choose(texts.Format(Text::AskNewBase, {NameOf(source_), editor_.DisplayName()}),
+                             {texts(Text::NewBase), texts.Format(Text::AddToBase, {editor_.DisplayName()})});
+            if (!choice) return {};
+            if (*choice == 1) return {Destination::Kind::OpenBase, {}};
+        }
+        if (!editor_.ConfirmDiscardChanges()) return {};
+        if (entries <= static_cast<size_t>(kTrainerEntries)) return {Destination::Kind::NewBase, {}};
+        const std::u16string stem = FromStore(source_.stem().string());
+        const auto parts =
+            shell.Choose(texts.Format(Text::AskWriteParts,
+                                      {NameOf(source_), Number(static_cast<long long>(entries)),
+                                       Number(static_cast<long long>(PartPaths(source_, entries).size())), stem}),
+                         {texts(Text::WriteParts), texts(Text::OneBase)});
+        if (!parts) return {};
+        if (*parts == 1) return {Destination::Kind::NewBase, {}};
+        const std::filesystem::path suggested = editor_.BasesFolder() / (source_.stem().string() + kBaseExtension);
+        const auto chosen = shell.SaveFileDialog(suggested, texts(Text::BaseFilter), false);
+        if (!chosen) return {};
+        return {Destination::Kind::Bases, *chosen};
+    }
+
+    bool MayReplace(const std::vector<std::filesystem::path>& files) override {
+        std::u16string names;
+        for (const std::filesystem::path& file : files) names += (names.empty() ? u"" : u", ") + NameOf(file);
+        return editor_.env_.shell.Confirm(editor_.env_.texts.Format(Text::AskReplace, {names}),
+                                          editor_.env_.texts(Text::Replace));
+    }
+
+private:
+    Editor& editor_;
+    const std::filesystem::path& source_;
+};
+
+std::filesystem::path Editor::BasesFolder() const {
+    return file_.empty() ? env_.programFolder / kBasesFolder : file_.parent_path();
 }
 
 bool Editor::ImportFrom(const std::filesystem::path& file) {
-    const FileContents contents = ReadWholeFile(file, kMaxImportBytes);
-    if (contents.problem != LoadProblem::None) {
-        LoadedBase failed;
-        failed.problem = contents.problem;
-        failed.reason = contents.reason;
-        env_.shell.MessageBox(ProblemText(failed, file), BoxIcon::Error);
-        return false;
+    WindowChoices choices(*this, file);
+    ImportRequest request{file, true, {}};
+    request.progress = env_.shell.BeginProgress(env_.texts.Format(Text::Importing, {NameOf(file)}));
+    const ImportOutcome outcome = Import(request, choices);
+    env_.shell.EndProgress();
+    const OutcomeWords words = WordOutcome(outcome, env_.texts, Teller::Window);
+    if (words.failed) env_.shell.MessageBox(words.text, BoxIcon::Error);
+    if (outcome.end != ImportOutcome::End::Done) return false;
+    std::vector<Entry> entries = outcome.rows.entries;
+    switch (outcome.destination.kind) {
+        case Destination::Kind::NewBase:
+            Replace({}, {});
+            suggestedName_ = file.stem().string();
+            [[fallthrough]];
+        case Destination::Kind::OpenBase: Apply(Text::Import, {{table_.Size(), 0, std::move(entries)}}); break;
+        case Destination::Kind::Bases: return OpenWrittenParts(outcome, words.text);
+        case Destination::Kind::Cancel: return false;
     }
-    std::optional<std::vector<Entry>> entries = ReadImport(file, contents.data);
-    if (!entries) return false;
-    if (entries->empty()) {
-        env_.shell.MessageBox(env_.texts.Format(Text::NothingToImport, {NameOf(file)}), BoxIcon::Information);
-        return false;
-    }
-    if (entries->size() > static_cast<size_t>(kTrainerEntries) && WroteAsParts(file, *entries)) return false;
-    Apply(Text::Import, {{table_.Size(), 0, std::move(*entries)}});
+    env_.shell.ShowStatus(words.text);
+    return true;
+}
+
+// The first part is opened, and the learner told where the others are.
+bool Editor::OpenWrittenParts(const ImportOutcome& outcome, const std::u16string& summary) {
+    const std::vector<std::filesystem::path>& parts = outcome.written;
+    std::u16string names;
+    for (const std::filesystem::path& part : parts) names += (names.empty() ? u"" : u", ") + NameOf(part);
+    const std::u16string folder = FromStore(std::filesystem::absolute(parts.front()).parent_path().string());
+    OpenFile(parts.front());
+    env_.shell.MessageBox(summary + u" " +
+                              env_.texts.Format(Text::PartsWrittenFirstOpen,
+                                                {Number(static_cast<long long>(parts.size())), folder, names}),
+                          BoxIcon::Information);
     return true;
 }
 
 bool Editor::Export() {
-    std::filesystem::path suggested = file_.empty() ? env_.programFolder / kBasesFolder / "words.kvtml" : file_;
+    std::filesystem::path suggested = file_.empty() ? BasesFolder() / "words.kvtml" : file_;
     if (!file_.empty()) suggested.replace_extension(".kvtml");
     const auto chosen = env_.shell.SaveFileDialog(suggested, env_.texts(Text::ExportFilter));
     if (!chosen) return false;
     const std::u16string extension = FromStore(chosen->extension().string());
-    std::string bytes;
-    if (SameIgnoringCase(extension, u".kvtml"))
-        bytes = FormatKvtml(table_.Rows(), FromStore(chosen->stem().string()));
-    else if (SameIgnoringCase(extension, u".txt"))
-        bytes = FormatAnkiText(table_.Rows());
-    else if (SameIgnoringCase(extension, u".csv"))
-        bytes = FormatCsv(table_.Rows());
-    else {
+    Exported exported;
+    std::u16string format;
+    if (SameIgnoringCase(extension, u".kvtml")) {
+        exported = FormatKvtml(table_.Rows(), FromStore(chosen->stem().string()));
+        format = u"KVTML";
+    } else if (SameIgnoringCase(extension, u".txt")) {
+        exported = FormatAnkiText(table_.Rows());
+        format = u"Anki text";
+    } else if (SameIgnoringCase(extension, u".csv")) {
+        exported = FormatCsv(table_.Rows());
+        format = u"CSV";
+    } else {
         env_.shell.MessageBox(env_.texts.Format(Text::UnknownExportFormat, {NameOf(*chosen)}), BoxIcon::Error);
         return false;
     }
-    if (const auto failure = WriteFileAtomically(*chosen, bytes)) {
+    if (const auto failure = WriteFileAtomically(*chosen, exported.bytes)) {
         env_.shell.MessageBox(env_.texts.Format(Text::SaveFailed, {NameOf(*chosen), FromStore(*failure)}),
                               BoxIcon::Error);
         return false;
     }
+    if (exported.refused > 0)
+        env_.shell.MessageBox(ExportRefusal(exported.refused, format, env_.texts), BoxIcon::Warning);
     return true;
 }
 

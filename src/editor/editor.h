@@ -9,6 +9,7 @@
 #include "editor/editor_texts.h"
 #include "editor/entry_table.h"
 #include "sound/sound_index.h"
+#include "editor/import.h"
 
 namespace qrv::editor {
 
@@ -59,6 +60,8 @@ public:
     bool OpenFile(const std::filesystem::path& file);
     bool Save();
     bool SaveAs();
+    // An import goes into a new base, unless the learner adds it to the open base that has entries; beyond
+    // 300 entries the learner may write it as parts, of which the first is opened.
     bool ImportFile();
     bool ImportFrom(const std::filesystem::path& file);
     // The format follows the chosen file's extension: .kvtml, .txt (Anki) or .csv.
@@ -95,8 +98,9 @@ private:
     std::u16string DisplayName() const;
     std::vector<Entry> RowsAt(const std::vector<int>& rows) const;
     void DropEmptyEntries();
-    std::optional<std::vector<Entry>> ReadImport(const std::filesystem::path& file, const std::string& bytes);
-    bool WroteAsParts(const std::filesystem::path& file, const std::vector<Entry>& entries);
+    class WindowChoices;
+    bool OpenWrittenParts(const ImportOutcome& outcome, const std::u16string& summary);
+    std::filesystem::path BasesFolder() const;
     std::optional<std::filesystem::path> RecordingOf(int row) const;
 
     EditorEnvironment env_;
@@ -106,6 +110,7 @@ private:
     // The index of the sounds folder of the base in soundsOf_, read once for it (the header asks at each paint).
     mutable std::optional<std::filesystem::path> soundsOf_;
     mutable sound::SoundIndex sounds_;
+    std::string suggestedName_;  // a new base's name until it is saved: the file it was imported from
 };
 
 // Where the editor remembers the base it edited last: its own file beside the program, so that the trainer's

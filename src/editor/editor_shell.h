@@ -22,11 +22,16 @@ public:
     virtual SaveAnswer AskSaveChanges(const std::u16string& question) = 0;
     // A warning with the choice to go on (`goOn` names that button) or cancel; true: go on.
     virtual bool Confirm(const std::u16string& text, const std::u16string& goOn) = 0;
+    // A question with a button for each choice, the first the default, and Cancel; nothing: cancelled.
+    virtual std::optional<size_t> Choose(const std::u16string& question,
+                                         const std::vector<std::u16string>& choices) = 0;
     virtual std::optional<std::filesystem::path> OpenFileDialog(const std::filesystem::path& folder,
                                                                 const std::u16string& filter) = 0;
-    // `suggested` names the folder to start in and the proposed file name.
+    // `suggested` names the folder to start in and the proposed file name. Without `confirmOverwrite` the
+    // dialog does not ask about replacing the file chosen (when other files are written in its place).
     virtual std::optional<std::filesystem::path> SaveFileDialog(const std::filesystem::path& suggested,
-                                                                const std::u16string& filter) = 0;
+                                                                const std::u16string& filter,
+                                                                bool confirmOverwrite = true) = 0;
     // Shows the first rows of `data` as `guess` reads them and lets the user change how it is read.
     virtual std::optional<ImportOptions> AskImportOptions(const std::u16string& fileName, std::string_view data,
                                                           const ImportOptions& guess) = 0;

@@ -1,5 +1,7 @@
 #include "editor/editor_texts.h"
 
+#include <cstdlib>
+
 #include "i18n/locale_language.h"
 #include "i18n/pack_language.h"
 #include "i18n/pack_lookup.h"
@@ -99,13 +101,8 @@ constexpr TextPair kTexts[] = {
     {Text::NoColumn, u"(none)", u"(нет)"},
     {Text::EditCell, u"Edit cell", u"Изменение ячейки"},
     {Text::SourceColumn, u"Column %1", u"Столбец %1"},
-    {Text::Imported, u"Imported %1 entries; %2 empty rows skipped, %3 line breaks in cells replaced by spaces.",
-     u"Импортировано записей: %1; пропущено пустых строк: %2; переводов строки в ячейках заменено пробелами: %3."},
-    {Text::NothingToImport, u"%1 holds no rows to import.", u"В %1 нет строк для импорта."},
-    {Text::NotUtf8Text, u"%1 is not text in UTF-8 (it is a binary file, or text saved as UTF-16): nothing was "
-                        u"imported. Save it as CSV in UTF-8 and import it again.",
-     u"%1 не является текстом в кодировке UTF-8 (это двоичный файл или текст в UTF-16): ничего не "
-     u"импортировано. Сохраните его как CSV в UTF-8 и повторите импорт."},
+    {Text::NothingToImport, u"%1 holds no entries with a word and a translation. Nothing was imported.",
+     u"В %1 нет записей со словом и переводом. Ничего не импортировано."},
     {Text::Importing, u"Importing %1...", u"Импорт %1..."},
     {Text::ProgramMissing, u"The program %1 was not found.", u"Программа %1 не найдена."},
     {Text::ProgramNotStarted, u"The program %1 could not be started.", u"Не удалось запустить программу %1."},
@@ -122,21 +119,121 @@ constexpr TextPair kTexts[] = {
      u"KVTML для KWordQuiz и Parley (*.kvtml)|*.kvtml|Заметки Anki простым текстом (*.txt)|*.txt|CSV (*.csv)|*.csv"},
     {Text::ImportFailed, u"%1 cannot be imported: %2. Nothing was imported.",
      u"Не удалось импортировать %1: %2. Ничего не импортировано."},
-    {Text::ImportedLeftOut, u"Imported %1 entries; %2 without a word or a translation left out.",
-     u"Импортировано записей: %1; пропущено записей без слова или перевода: %2."},
-    {Text::OtherTypeNotes, u"%1 notes of other note types were left out.",
-     u"Заметки других типов (%1) пропущены."},
     {Text::AskWriteParts, u"%1 holds %2 entries, but the trainer uses only 300 of a base. Write them as %3 bases "
                           u"of at most 300 entries each, named like \"%4 1.qrv\"?",
      u"В %1 записей: %2, а тренажёр использует только 300 записей базы. Записать их в базы (%3) не более чем по "
      u"300 записей, с именами вида «%4 1.qrv»?"},
     {Text::WriteParts, u"Write the parts", u"Записать части"},
-    {Text::PartsWritten, u"Written: %1", u"Записано: %1"},
+    {Text::OneBase, u"One base", u"Одна база"},
     {Text::UnknownExportFormat, u"%1 names no format the editor writes: name it .kvtml, .txt or .csv.",
      u"%1: неизвестный формат; выберите расширение .kvtml, .txt или .csv."},
     {Text::Field, u"%1: %2", u"%1: %2"},
     {Text::PronunciationOf, u"%1 (pronunciation)", u"%1 (произношение)"},
     {Text::CommentOf, u"%1 (comment)", u"%1 (комментарий)"},
+    {Text::AskNewBase, u"Import %1 into a new base, or add its entries to %2?",
+     u"Импортировать %1 в новую базу или добавить его записи в %2?"},
+    {Text::NewBase, u"New base", u"Новая база"},
+    {Text::AddToBase, u"Add to %1", u"Добавить в %1"},
+    {Text::AskReplace, u"These files exist and will be replaced: %1. Replace them?",
+     u"Эти файлы уже есть и будут заменены: %1. Заменить их?"},
+    {Text::Replace, u"Replace", u"Заменить"},
+    {Text::PartsWrittenFirstOpen, u"Wrote %1 bases in %2: %3. The first is open.",
+     u"Записано баз: %1, в папку %2: %3. Первая открыта."},
+    {Text::ImportedEntries, u"Imported %1 entry|Imported %1 entries",
+     u"Импортирована %1 запись|Импортировано %1 записи|Импортировано %1 записей"},
+    {Text::LeftOutIncomplete, u"%1 entry without a word or a translation left out|%1 entries without a word or a "
+                              u"translation left out",
+     u"пропущена %1 запись без слова или перевода|пропущено %1 записи без слова или перевода|пропущено %1 записей "
+     u"без слова или перевода"},
+    {Text::SkippedEmptyRows, u"%1 empty row skipped|%1 empty rows skipped",
+     u"пропущена %1 пустая строка|пропущено %1 пустые строки|пропущено %1 пустых строк"},
+    {Text::LeftOutNul, u"%1 entry holding a NUL character left out|%1 entries holding a NUL character left out",
+     u"пропущена %1 запись с символом NUL|пропущено %1 записи с символом NUL|пропущено %1 записей с символом NUL"},
+    {Text::LeftOutTooLong, u"%1 entry with a cell over %2 KiB, the limit of a base, left out|%1 entries with a cell "
+                           u"over %2 KiB, the limit of a base, left out",
+     u"пропущена %1 запись с ячейкой больше %2 КиБ (предел базы)|пропущено %1 записи с ячейкой больше %2 КиБ "
+     u"(предел базы)|пропущено %1 записей с ячейкой больше %2 КиБ (предел базы)"},
+    {Text::LeftOutOtherType, u"%1 note of a note type without the chosen fields left out|%1 notes of note types "
+                             u"without the chosen fields left out",
+     u"пропущена %1 заметка типа без выбранных полей|пропущено %1 заметки типов без выбранных полей|пропущено %1 "
+     u"заметок типов без выбранных полей"},
+    {Text::JoinedLineBreaks, u"%1 line break in cells replaced by a space|%1 line breaks in cells replaced by spaces",
+     u"%1 перевод строки в ячейках заменён пробелом|%1 перевода строки в ячейках заменены пробелами|%1 переводов "
+     u"строки в ячейках заменены пробелами"},
+    {Text::Bases, u"%1 base|%1 bases", u"%1 база|%1 базы|%1 баз"},
+    {Text::UnknownColumn, u"%1 has no column \"%2\"; its columns: %3. Nothing was imported.",
+     u"В %1 нет столбца «%2»; его столбцы: %3. Ничего не импортировано."},
+    {Text::EmptyTranslationColumn, u"The column chosen as the translation, %2, is empty in every row of %1: choose "
+                                   u"another translation column in the import's column choice. Nothing was imported.",
+     u"Столбец, выбранный как перевод (%2), пуст во всех строках %1: выберите другой столбец перевода при выборе "
+     u"столбцов импорта. Ничего не импортировано."},
+    {Text::OutputIsInput, u"%2 is the file being imported, %1: it is not written over. Nothing was imported.",
+     u"%2 — это импортируемый файл %1: он не будет перезаписан. Ничего не импортировано."},
+    {Text::NotABaseName, u"%2 is not a word base's name, which ends in .qrv. Nothing was imported.",
+     u"%2 — не имя базы слов, которое оканчивается на .qrv. Ничего не импортировано."},
+    {Text::WouldReplace, u"These files exist and were not replaced: %2. Nothing was imported.",
+     u"Эти файлы уже есть и не были заменены: %2. Ничего не импортировано."},
+    {Text::WouldReplaceForce, u"These files exist and were not replaced (--force replaces them): %2. Nothing was "
+                              u"imported.",
+     u"Эти файлы уже есть и не были заменены (--force заменяет их): %2. Ничего не импортировано."},
+    {Text::WriteFailed, u"%2 cannot be written: %3. Nothing was imported, and no part of it is left.",
+     u"Не удалось записать %2: %3. Ничего не импортировано, и ни одной части не осталось."},
+    {Text::ExportRefused, u"%1 entry was not exported: it holds a character %2 cannot carry (a control "
+                          u"character).|%1 entries were not exported: they hold characters %2 cannot carry "
+                          u"(control characters).",
+     u"%1 запись не экспортирована: в ней есть символ, который %2 не может передать (управляющий символ).|%1 записи "
+     u"не экспортированы: в них есть символы, которые %2 не может передать (управляющие символы).|%1 записей не "
+     u"экспортировано: в них есть символы, которые %2 не может передать (управляющие символы)."},
+    {Text::ExportWouldReplace, u"%1 exists and was not replaced (--force replaces it). Nothing was exported.",
+     u"%1 уже есть и не был заменён (--force заменяет его). Ничего не экспортировано."},
+    {Text::ExportIsInput, u"%1 is the base being exported: it is not written over. Nothing was exported.",
+     u"%1 — это экспортируемая база: она не будет перезаписана. Ничего не экспортировано."},
+    {Text::StandardOutputFailed, u"standard output cannot be written (%1)",
+     u"не удаётся писать в стандартный вывод (%1)"},
+    {Text::ReasonUnreadable, u"it cannot be read (%1)", u"его не удаётся прочитать (%1)"},
+    {Text::ReasonNotAFile, u"it is not a regular file", u"это не обычный файл"},
+    {Text::ReasonTooLarge, u"it is larger than %1 MiB, the editor's limit", u"он больше %1 МиБ (предел редактора)"},
+    {Text::ReasonNotText, u"it is not text in UTF-8 (a binary file, or text saved as UTF-16)",
+     u"это не текст в кодировке UTF-8 (двоичный файл или текст в UTF-16)"},
+    {Text::ReasonInvalidUtf8, u"its line %1 is not valid UTF-8", u"его строка %1 не в кодировке UTF-8"},
+    {Text::ReasonTooManyColumns, u"a row has more than %1 columns, the editor's limit",
+     u"в строке больше %1 столбцов (предел редактора)"},
+    {Text::ReasonUnknownSeparator, u"its separator \"%1\" is not one Anki knows",
+     u"его разделитель «%1» неизвестен Anki"},
+    {Text::ReasonNotAPackage, u"it is named as an Anki package but is not one (not a zip archive)",
+     u"он назван как пакет Anki, но не является им (это не zip-архив)"},
+    {Text::ReasonDamagedZip, u"its zip archive is damaged or cut short (%1)",
+     u"его zip-архив повреждён или обрезан (%1)"},
+    {Text::ReasonNoCollection, u"it holds no Anki collection: it is not a deck exported by Anki",
+     u"в нём нет коллекции Anki: это не колода, экспортированная из Anki"},
+    {Text::ReasonCollectionTooLarge, u"its collection would unpack to more than %1 MiB, the editor's limit",
+     u"его коллекция при распаковке превысила бы %1 МиБ (предел редактора)"},
+    {Text::ReasonNotZstd, u"its collection is damaged: it is not compressed with zstd",
+     u"его коллекция повреждена: она не сжата zstd"},
+    {Text::ReasonDamagedZstd, u"its collection is damaged or cut short (%1)",
+     u"его коллекция повреждена или обрезана (%1)"},
+    {Text::ReasonNotSqlite, u"its collection is damaged: it is not an SQLite database",
+     u"его коллекция повреждена: это не база данных SQLite"},
+    {Text::ReasonDamagedCollection, u"its collection is damaged (%1)", u"его коллекция повреждена (%1)"},
+    {Text::ReasonUnusualNotes, u"its notes are not stored as Anki stores them (a view, or computed columns)",
+     u"его заметки хранятся не так, как их хранит Anki (представление или вычисляемые столбцы)"},
+    {Text::ReasonSqliteLimit, u"its collection goes beyond SQLite's limit on a value's length or on memory (%1)",
+     u"его коллекция выходит за предел SQLite на длину значения или на память (%1)"},
+    {Text::ReasonOnlyPlaceholder, u"it holds only Anki's note asking for a newer version; its collection is missing",
+     u"в нём только заметка Anki с просьбой обновить программу; самой коллекции нет"},
+    {Text::ReasonInvalidUtf8InNote, u"its note %1 is not valid UTF-8", u"его заметка %1 не в кодировке UTF-8"},
+    {Text::ReasonNotWellFormed, u"it is not well-formed XML (line %1: %2)",
+     u"это не правильно построенный XML (строка %1: %2)"},
+    {Text::ReasonOutsideDtd, u"it names an outside DTD, which is never read",
+     u"он ссылается на внешнее DTD, которое никогда не читается"},
+    {Text::ReasonEntities, u"it declares or refers to entities, which a word list never needs",
+     u"в нём объявлены сущности или ссылки на них, которые списку слов не нужны"},
+    {Text::ReasonNotKvtml, u"it is XML, but not a KVTML word list", u"это XML, но не список слов KVTML"},
+    {Text::ReasonNoLanguages, u"it is a KVTML file without languages", u"это файл KVTML без языков"},
+    {Text::ReasonUnknownEncoding, u"it declares the encoding %1, which the editor cannot read",
+     u"в нём объявлена кодировка %1, которую редактор не читает"},
+    {Text::ReasonNotInEncoding, u"its line %1 is not valid %2, the encoding it declares",
+     u"его строка %1 не в объявленной кодировке %2"},
 };
 // clang-format on
 
@@ -177,6 +274,47 @@ void EditorTexts::TakePackTexts(const StringTable& table) {
         std::u16string packText = WithoutLabelColon(table.Load(id));
         if (!packText.empty()) texts_[static_cast<size_t>(text)] = std::move(packText);
     }
+}
+
+namespace {
+
+// Which of a text's plural forms a count takes: English one and other; Russian one, few and many.
+size_t PluralForm(EditorTexts::Language language, uint64_t n) {
+    if (language == EditorTexts::Language::English) return n == 1 ? 0 : 1;
+    if (n % 10 == 1 && n % 100 != 11) return 0;
+    if (n % 10 >= 2 && n % 10 <= 4 && (n % 100 < 12 || n % 100 > 14)) return 1;
+    return 2;
+}
+
+}  // namespace
+
+std::u16string EditorTexts::Count(Text text, uint64_t count, std::initializer_list<std::u16string> arguments) const {
+    std::u16string_view forms = (*this)(text);
+    for (size_t form = PluralForm(language_, count); form > 0; --form) {
+        const size_t bar = forms.find(u'|');
+        if (bar == std::u16string_view::npos) break;
+        forms.remove_prefix(bar + 1);
+    }
+    std::u16string chosen(forms.substr(0, forms.find(u'|')));
+    const std::u16string number = IntToText(static_cast<long long>(count));
+    for (size_t at = chosen.find(u"%1"); at != std::u16string::npos; at = chosen.find(u"%1", at + number.size()))
+        chosen.replace(at, 2, number);
+    int n = 2;
+    for (const std::u16string& argument : arguments) {
+        const std::u16string placeholder = u"%" + IntToText(n++);
+        if (const size_t at = chosen.find(placeholder); at != std::u16string::npos)
+            chosen.replace(at, placeholder.size(), argument);
+    }
+    return chosen;
+}
+
+EditorTexts EditorTexts::ForLocale() {
+    const auto variable = [](const char* name) {
+        const char* value = std::getenv(name);
+        return std::string(value ? value : "");
+    };
+    const std::string locale = MessagesLocale({variable("LC_ALL"), variable("LC_MESSAGES"), variable("LANG")});
+    return EditorTexts(PrimaryLanguageOfLocale(locale) == kLangRussian ? Language::Russian : Language::English);
 }
 
 std::u16string EditorTexts::Format(Text text, std::initializer_list<std::u16string> arguments) const {

@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <cstdint>
 #include <filesystem>
 #include <initializer_list>
 #include <optional>
@@ -75,9 +76,7 @@ enum class Text {
     NoColumn,
     SourceColumn,
     EditCell,
-    Imported,
     NothingToImport,
-    NotUtf8Text,
     Importing,
     ProgramMissing,
     ProgramNotStarted,
@@ -87,12 +86,64 @@ enum class Text {
     ImportFilter,
     ExportFilter,
     ImportFailed,
-    ImportedLeftOut,
-    OtherTypeNotes,
     AskWriteParts,
     WriteParts,
-    PartsWritten,
+    OneBase,
     UnknownExportFormat,
+    // Where an import goes.
+    AskNewBase,
+    NewBase,
+    AddToBase,
+    AskReplace,
+    Replace,
+    PartsWrittenFirstOpen,
+    // An import's outcome: the sentence, and what it counts (each with its plural forms).
+    ImportedEntries,
+    LeftOutIncomplete,
+    SkippedEmptyRows,
+    LeftOutNul,
+    LeftOutTooLong,
+    LeftOutOtherType,
+    JoinedLineBreaks,
+    Bases,
+    UnknownColumn,
+    EmptyTranslationColumn,
+    OutputIsInput,
+    NotABaseName,
+    WouldReplace,
+    WouldReplaceForce,
+    WriteFailed,
+    ExportRefused,
+    ExportWouldReplace,
+    ExportIsInput,
+    StandardOutputFailed,
+    // Why a file was not imported: a clause of ImportFailed.
+    ReasonUnreadable,
+    ReasonNotAFile,
+    ReasonTooLarge,
+    ReasonNotText,
+    ReasonInvalidUtf8,
+    ReasonTooManyColumns,
+    ReasonUnknownSeparator,
+    ReasonNotAPackage,
+    ReasonDamagedZip,
+    ReasonNoCollection,
+    ReasonCollectionTooLarge,
+    ReasonNotZstd,
+    ReasonDamagedZstd,
+    ReasonNotSqlite,
+    ReasonDamagedCollection,
+    ReasonUnusualNotes,
+    ReasonSqliteLimit,
+    ReasonOnlyPlaceholder,
+    ReasonInvalidUtf8InNote,
+    ReasonNotWellFormed,
+    ReasonOutsideDtd,
+    ReasonEntities,
+    ReasonNotKvtml,
+    ReasonNoLanguages,
+    ReasonUnknownEncoding,
+    ReasonNotInEncoding,
     Field,
     PronunciationOf,
     CommentOf,
@@ -103,6 +154,8 @@ class EditorTexts {
 public:
     enum class Language { English, Russian };
 
+    // The language of the user's locale (LC_ALL, LC_MESSAGES, LANG): Russian for a Russian one, else English.
+    static EditorTexts ForLocale();
     // The trainer's language: key "Language" of section "QRV Configuration" in settings.ini (Russian when it
     // is unset, as on the trainer's first run), and the texts its pack in Langs/ holds.
     static EditorTexts ForProgramFolder(const std::filesystem::path& programFolder);
@@ -112,6 +165,9 @@ public:
     const std::u16string& operator()(Text text) const { return texts_[static_cast<size_t>(text)]; }
     // The text with %1, %2, ... replaced by the arguments.
     std::u16string Format(Text text, std::initializer_list<std::u16string> arguments) const;
+    // A text of plural forms ("%1 entry|%1 entries"; Russian has three) in the form for `count`, with %1 the
+    // count and %2, ... the arguments.
+    std::u16string Count(Text text, uint64_t count, std::initializer_list<std::u16string> arguments = {}) const;
 
 private:
     static Language LanguageOf(const std::string& name, const std::optional<StringTable>& pack);

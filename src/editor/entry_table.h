@@ -24,6 +24,13 @@ struct Entry {
     bool operator==(const Entry&) const = default;
 };
 
+// An export's bytes, and how many entries it left out because the format cannot carry one of their
+// characters (a control character in text, or in XML).
+struct Exported {
+    std::string bytes;
+    size_t refused = 0;
+};
+
 // A line break would split an entry across lines of the file.
 bool HoldsLineBreak(std::u16string_view text);
 

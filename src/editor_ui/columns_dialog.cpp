@@ -59,16 +59,20 @@ ColumnsDialog::ColumnsDialog(const EditorTexts& texts, const std::u16string& fil
 }
 
 void ColumnsDialog::ShowPreview(const SourceTable& table) {
-    const size_t rows = std::min(table.rows.size(), kPreviewRows);
+    const size_t rows = std::min(table.RowCount(), kPreviewRows);
     table_->setRowCount(static_cast<int>(rows));
     table_->setColumnCount(static_cast<int>(table.columns.size()));
     QStringList labels;
     for (size_t column = 0; column < table.columns.size(); ++column) labels << Q(Label(texts_, table, column));
     table_->setHorizontalHeaderLabels(labels);
     for (size_t row = 0; row < rows; ++row)
-        for (size_t column = 0; column < table.rows[row].size() && column < table.columns.size(); ++column)
-            table_->setItem(static_cast<int>(row), static_cast<int>(column),
-                            new QTableWidgetItem(Q(table.rows[row][column])));
+        for (size_t column = 0; column < table.columns.size(); ++column) {
+            const std::string_view cell = table.Cell(row, column);
+            if (!cell.empty())
+                table_->setItem(
+                    static_cast<int>(row), static_cast<int>(column),
+                    new QTableWidgetItem(QString::fromUtf8(cell.data(), static_cast<qsizetype>(cell.size()))));
+        }
     table_->horizontalHeader()->setSectionResizeMode(table.columns.size() > 4 ? QHeaderView::ResizeToContents
                                                                               : QHeaderView::Stretch);
 }

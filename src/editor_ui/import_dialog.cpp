@@ -54,19 +54,20 @@ ImportDialog::ImportDialog(const EditorTexts& texts, const std::u16string& fileN
         mapping_[column]->setCurrentIndex(guess.mapping.source[static_cast<size_t>(column)] + 1);
     connect(delimiter_, &QComboBox::currentIndexChanged, this, [this] {
         Reparse();
-        const ColumnMapping mapping = DefaultMapping(preview_.widestRow);
+        const ColumnMapping mapping = DefaultMapping(preview_.columns.size());
         for (int column = 0; column < kColumns; ++column)
             mapping_[column]->setCurrentIndex(mapping.source[static_cast<size_t>(column)] + 1);
     });
-    connect(header_, &QCheckBox::toggled, this, [this] { ShowPreview(); });
+    connect(header_, &QCheckBox::toggled, this, [this] { Reparse(); });
 }
 
 void ImportDialog::Reparse() {
     ParseOptions options;
     options.delimiter = kDelimiters[delimiter_->currentIndex()];
-    options.maxRows = kPreviewRows + 1;
-    preview_ = ParseDelimited(data_, options);
-    FillMappingChoices(preview_.widestRow);
+    options.headerRow = header_->isChecked();
+    options.maxRows = kPreviewRows;
+    preview_ = ReadDelimited(data_, options);
+    FillMappingChoices(preview_.columns.size());
     ShowPreview();
 }
 
@@ -82,23 +83,26 @@ void ImportDialog::FillMappingChoices(size_t columns) {
 }
 
 void ImportDialog::ShowPreview() {
-    const size_t first = header_->isChecked() ? 1 : 0;
-    const size_t rows = preview_.rows.size() > first ? std::min(preview_.rows.size() - first, kPreviewRows) : 0;
+    const size_t rows = preview_.RowCount(), columns = preview_.columns.size();
     table_->clear();
     table_->setRowCount(static_cast<int>(rows));
-    table_->setColumnCount(static_cast<int>(preview_.widestRow));
+    table_->setColumnCount(static_cast<int>(columns));
     QStringList labels;
-    for (size_t column = 0; column < preview_.widestRow; ++column) {
-        const bool named = first == 1 && column < preview_.rows.front().size();
-        labels << (named ? Q(preview_.rows.front()[column])
-                         : Q(texts_.Format(Text::SourceColumn, {QString::number(column + 1).toStdU16String()})));
+    for (size_t column = 0; column < columns; ++column) {
+        const std::u16string& name = preview_.columns[column].name;
+        labels << (!name.empty()
+                       ? Q(name)
+                       : Q(texts_.Format(Text::SourceColumn, {QString::number(column + 1).toStdU16String()})));
     }
     table_->setHorizontalHeaderLabels(labels);
-    for (size_t row = 0; row < rows; ++row) {
-        const auto& cells = preview_.rows[row + first];
-        for (size_t column = 0; column < cells.size(); ++column)
-            table_->setItem(static_cast<int>(row), static_cast<int>(column), new QTableWidgetItem(Q(cells[column])));
-    }
+    for (size_t row = 0; row < rows; ++row)
+        for (size_t column = 0; column < columns; ++column) {
+            const std::string_view cell = preview_.Cell(row, column);
+            if (!cell.empty())
+                table_->setItem(
+                    static_cast<int>(row), static_cast<int>(column),
+                    new QTableWidgetItem(QString::fromUtf8(cell.data(), static_cast<qsizetype>(cell.size()))));
+        }
     table_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
 }
 

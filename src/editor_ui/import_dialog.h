@@ -28,7 +28,7 @@ private:
 
     const EditorTexts& texts_;
     std::string_view data_;
-    ParsedTable preview_;
+    SourceTable preview_;
     QComboBox* delimiter_;
     QCheckBox* header_;
     QComboBox* mapping_[kColumns];

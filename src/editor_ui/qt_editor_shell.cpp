@@ -7,6 +7,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <algorithm>
 
 #include "editor_ui/columns_dialog.h"
 #include "editor_ui/import_dialog.h"
@@ -74,6 +75,22 @@ bool QtEditorShell::Confirm(const std::u16string& text, const std::u16string& go
     return box.clickedButton() == yes;
 }
 
+std::optional<size_t> QtEditorShell::Choose(const std::u16string& question,
+                                            const std::vector<std::u16string>& choices) {
+    QMessageBox box(QMessageBox::Question, Q(texts_(Text::AppTitle)), Q(question), QMessageBox::NoButton, window_);
+    box.setTextFormat(Qt::PlainText);
+    std::vector<QPushButton*> buttons;
+    for (const std::u16string& choice : choices)
+        buttons.push_back(box.addButton(WithoutAccelerator(choice), QMessageBox::AcceptRole));
+    QPushButton* cancel = box.addButton(Q(texts_(Text::Cancel)), QMessageBox::RejectRole);
+    box.setDefaultButton(buttons.front());
+    box.setEscapeButton(cancel);
+    box.exec();
+    const auto clicked = std::find(buttons.begin(), buttons.end(), box.clickedButton());
+    if (clicked == buttons.end()) return std::nullopt;
+    return static_cast<size_t>(clicked - buttons.begin());
+}
+
 std::optional<std::filesystem::path> QtEditorShell::OpenFileDialog(const std::filesystem::path& folder,
                                                                    const std::u16string& filter) {
     const QString chosen =
@@ -83,9 +100,11 @@ std::optional<std::filesystem::path> QtEditorShell::OpenFileDialog(const std::fi
 }
 
 std::optional<std::filesystem::path> QtEditorShell::SaveFileDialog(const std::filesystem::path& suggested,
-                                                                   const std::u16string& filter) {
+                                                                   const std::u16string& filter,
+                                                                   bool confirmOverwrite) {
     QFileDialog dialog(window_, QString(), QString::fromStdString(suggested.string()), QtFileFilter(filter));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, !confirmOverwrite);
     dialog.setDefaultSuffix(DefaultSuffix(filter));
     // The chosen filter names the format of an export: a typed name gets its extension.
     QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString& chosen) {

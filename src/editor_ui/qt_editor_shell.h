@@ -21,10 +21,11 @@ public:
     void MessageBox(const std::u16string& text, BoxIcon icon) override;
     SaveAnswer AskSaveChanges(const std::u16string& question) override;
     bool Confirm(const std::u16string& text, const std::u16string& goOn) override;
+    std::optional<size_t> Choose(const std::u16string& question, const std::vector<std::u16string>& choices) override;
     std::optional<std::filesystem::path> OpenFileDialog(const std::filesystem::path& folder,
                                                         const std::u16string& filter) override;
     std::optional<std::filesystem::path> SaveFileDialog(const std::filesystem::path& suggested,
-                                                        const std::u16string& filter) override;
+                                                        const std::u16string& filter, bool confirmOverwrite) override;
     std::optional<ImportOptions> AskImportOptions(const std::u16string& fileName, std::string_view data,
                                                   const ImportOptions& guess) override;
     std::optional<ColumnMapping> AskSourceColumns(const std::u16string& fileName, const SourceTable& table) override;

@@ -5,7 +5,7 @@
 #include <QTest>
 
 #include "accessibility/accessible_tree.h"
-#include "editor/import_source.h"
+#include "editor/import.h"
 #include "editor_ui/columns_dialog.h"
 #include "editor_ui/editor_window.h"
 #include "editor_ui/import_dialog.h"
@@ -42,8 +42,9 @@ TEST_P(EditorNames, EveryControlOfTheImportDialogHasAName) {
 }
 
 TEST_P(EditorNames, EveryControlOfTheFieldChoiceOfADeckHasAName) {
-    const SourceTable deck = ReadSource("#separator:tab\n#columns:Front\tBack\ncat\tкошка\n", "deck.txt");
-    ASSERT_EQ(deck.error, "");
+    const SourceTable deck =
+        ReadSource(SourceFormat::AnkiText, "#separator:tab\n#columns:Front\tBack\ncat\tкошка\n", {});
+    ASSERT_FALSE(deck.failure);
     ColumnsDialog dialog(texts, u"deck.txt", deck, &window);
     EXPECT_EQ(::qrv::test::UnnamedControls(&dialog), std::vector<std::string>());
 }

@@ -1,5 +1,7 @@
 #include "editor/anki_text.h"
 
+#include "editor/import.h"
+
 #include <gtest/gtest.h>
 
 #include "platform/text.h"
@@ -71,9 +73,9 @@ TEST(AnkiText, HeaderLinesDecideSeparatorHtmlAndWhichColumnsAreFields) {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(HasAnkiTextHeader(c.text));
         const SourceTable table = ReadAnkiText(c.text);
-        EXPECT_EQ(table.error, "");
+        EXPECT_FALSE(table.failure);
         EXPECT_EQ(Names(table), c.names);
-        EXPECT_EQ(table.rows, c.rows);
+        EXPECT_EQ(test::RowsOf(table), c.rows);
         EXPECT_EQ(table.mapping.source, c.mapping.source);
     }
 }
@@ -81,7 +83,7 @@ TEST(AnkiText, HeaderLinesDecideSeparatorHtmlAndWhichColumnsAreFields) {
 TEST(AnkiText, NotesOfOtherNoteTypesAreLeftOutAndCounted) {
     const SourceTable table = ReadAnkiText(
         "#separator:tab\n#notetype column:1\nBasic\tcat\tкошка\nCloze\t{{c1::dog}}\t\nBasic\tant\tмуравей\n");
-    EXPECT_EQ(table.rows, (Rows{{u"cat", u"кошка"}, {u"ant", u"муравей"}}));
+    EXPECT_EQ(test::RowsOf(table), (Rows{{u"cat", u"кошка"}, {u"ant", u"муравей"}}));
     EXPECT_EQ(table.otherTypeNotes, 1u);
     EXPECT_EQ(ReadAnkiText("#separator:tab\nBasic\tcat\nCloze\tdog\n").otherTypeNotes, 0u) << "no note type column";
 }
@@ -92,23 +94,28 @@ TEST(AnkiText, WhatIsNoHeader) {
     const SourceTable empty = ReadAnkiText("#separator:tab\n");
     EXPECT_TRUE(empty.columns.empty());
     EXPECT_EQ(empty.mapping.source, (std::array<int, 3>{-1, -1, -1})) << "no column to choose";
-    EXPECT_EQ(ReadAnkiText("#separator:backslash\na\\b\n").error, "its separator \"backslash\" is not one Anki knows");
+    const SourceTable unknown = ReadAnkiText("#separator:backslash\na\\b\n");
+    EXPECT_EQ(unknown.failure.problem, ReadProblem::UnknownSeparator);
+    EXPECT_EQ(unknown.failure.detail, "backslash");
 }
 
 TEST(AnkiText, WrittenEntriesReadBackAsTheyWere) {
-    std::vector<Entry> entries(5);
+    std::vector<Entry> entries(6);
     entries[0].cells = {u"house", u"haʊs", u"дом"};
     entries[1].cells = {u"tab\there", u"", u"\"quoted\""};
     entries[2].cells = {u"#hash", u"", u" spaced "};
     entries[3].cells = {u"<b>not html</b>", u"", u"&amp;"};
     entries[4].cells = {u"\uFEFFmarked", u"", u"x"};
-    const std::string text = FormatAnkiText(entries);
+    entries[5].cells = {u"two  blanks", u"", u"y"};
+    const Exported exported = FormatAnkiText(entries);
+    EXPECT_EQ(exported.refused, 0u);
+    const std::string& text = exported.bytes;
     EXPECT_EQ(text.substr(0, text.find('\n', 50)), "#separator:tab\n#html:false\n#columns:Front\tBack\tTranscription");
     EXPECT_EQ(text.substr(text.find("house")),
-              "house\tдом\thaʊs\n\"tab\there\"\t\"\"\"quoted\"\"\"\t\n\"#hash\"\t spaced \t\n"
-              "<b>not html</b>\t&amp;\t\n\"\uFEFFmarked\"\tx\t\n");
+              "house\tдом\thaʊs\n\"tab\there\"\t\"\"\"quoted\"\"\"\t\n\"#hash\"\t\" spaced \"\t\n"
+              "<b>not html</b>\t&amp;\t\n\"\uFEFFmarked\"\tx\t\n\"two  blanks\"\ty\t\n");
     const SourceTable table = ReadAnkiText(text);
-    EXPECT_EQ(ImportTable(table, table.mapping).entries, entries);
+    EXPECT_EQ(MapRows(table, table.mapping, false).entries, entries);
 }
 
 }  // namespace

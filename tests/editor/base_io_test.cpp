@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include "support/fake_editor_shell.h"
 #include "platform/text.h"
+#include "support/fake_editor_shell.h"
 #include "training/base_file.h"
 
 namespace qrv::editor {

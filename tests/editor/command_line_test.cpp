@@ -4,7 +4,10 @@
 
 #include <sstream>
 
+#include "editor/base_io.h"
+#include "support/anki_writer.h"
 #include "support/fake_editor_shell.h"
+#include "support/file_size_limit.h"
 
 namespace qrv::editor {
 namespace {
@@ -57,7 +60,8 @@ TEST(EditorCommandLine, ImportAndExportForScripts) {
     EXPECT_EQ(errors, "");
     EXPECT_EQ(ReadBytes(base), "house, big\r\n\r\nдом\r\ncat\r\n\r\nкошка\r\n");
 
-    EXPECT_EQ(RunJob({"--import", csv.string(), "--output", base, "--no-header"}, errors), 0);
+    EXPECT_EQ(RunJob({"--import", csv.string(), "--output", base, "--no-header"}, errors), 1) << "it exists";
+    EXPECT_EQ(RunJob({"--import", csv.string(), "--output", base, "--no-header", "--force"}, errors), 0);
     EXPECT_EQ(ReadBytes(base).substr(0, 10), "word\r\n\r\ntr");
 
     const std::string exported = (folder.path / "out.csv").string();
@@ -99,8 +103,10 @@ TEST(EditorCommandLine, ImportOfWhatIsNotUtf8TextFailsAndWritesNothing) {
         const auto input = folder.Write("input.csv", bytes);
         std::string errors;
         EXPECT_EQ(RunJob({"--import", input.string(), "--output", base}, errors), 1);
-        EXPECT_EQ(errors, "qrv_editor: \"" + input.string() +
-                              "\" is not text in UTF-8 (a binary file, or text saved as UTF-16): nothing imported\n");
+        EXPECT_EQ(errors,
+                  "qrv_editor: \"" + input.string() +
+                      "\" cannot be imported: it is not text in UTF-8 (a binary file, or text saved as UTF-16). "
+                      "Nothing was imported.\n");
         EXPECT_FALSE(std::filesystem::exists(base));
     }
 }
@@ -116,11 +122,9 @@ TEST(EditorCommandLine, ALongImportIsWrittenInPartsOf300) {
     const std::string parts[] = {(folder.path / "big 1.qrv").string(), (folder.path / "big 2.qrv").string(),
                                  (folder.path / "big 3.qrv").string()};
     EXPECT_EQ(out, parts[0] + "\n" + parts[1] + "\n" + parts[2] + "\n");
-    EXPECT_EQ(errors, "qrv_editor: 1 entries without a word or a translation left out\n");
+    EXPECT_EQ(errors, "qrv_editor: Imported 601 entries; 1 entry without a word or a translation left out.\n");
     EXPECT_FALSE(std::filesystem::exists(folder.path / "big.qrv"));
-    const struct {
-        int first, count;
-    } expected[] = {{0, 300}, {300, 300}, {600, 1}};
+    const struct { int first, count; } expected[] = {{0, 300}, {300, 300}, {600, 1}};
     for (size_t part = 0; part < 3; ++part) {
         std::string base;
         for (int i = expected[part].first; i < expected[part].first + expected[part].count; ++i)
@@ -141,7 +145,8 @@ TEST(EditorCommandLine, HelpAndVersionGoToStandardOutput) {
     EXPECT_EQ(RunJob({"--help"}, errors, &out), 0);
     EXPECT_EQ(errors, "");
     EXPECT_EQ(out.rfind("Usage:\n  qrv_editor [BASE.qrv]", 0), 0u) << out;
-    for (const char* mentioned : {"--word F", "--transcription F", "--translation F", ".kvtml", ".apkg", "Notes in Plain Text"})
+    for (const char* mentioned :
+         {"--word F", "--transcription F", "--translation F", ".kvtml", ".apkg", "Notes in Plain Text"})
         EXPECT_NE(out.find(mentioned), std::string::npos) << mentioned;
     EXPECT_EQ(RunJob({"--import", "x.csv", "--version"}, errors, &out), 0);
     EXPECT_EQ(out, "qrv_editor 26\n");
@@ -182,8 +187,9 @@ constexpr const char* kThreeLanguages = R"(<?xml version="1.0" encoding="UTF-8"?
 TEST(EditorCommandLine, ImportChoosesTheNamedColumns) {
     TempFolder folder;
     const auto kvtml = folder.Write("three.kvtml", kThreeLanguages);
-    const auto anki = folder.Write("deck.txt", "#separator:tab\n#html:true\n#columns:Front\tBack\tIPA\n"
-                                               "<b>cat</b>\tкошка\tkæt\n");
+    const auto anki = folder.Write("deck.txt",
+                                   "#separator:tab\n#html:true\n#columns:Front\tBack\tIPA\n"
+                                   "<b>cat</b>\tкошка\tkæt\n");
     const std::string base = (folder.path / "b.qrv").string();
     const struct {
         std::filesystem::path file;
@@ -198,7 +204,7 @@ TEST(EditorCommandLine, ImportChoosesTheNamedColumns) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.options));
-        std::vector<std::string> arguments{"--import", c.file.string(), "--output", base};
+        std::vector<std::string> arguments{"--import", c.file.string(), "--output", base, "--force"};
         arguments.insert(arguments.end(), c.options.begin(), c.options.end());
         std::string errors, out;
         EXPECT_EQ(RunJob(arguments, errors, &out), 0);
@@ -212,14 +218,15 @@ TEST(EditorCommandLine, ImportChoosesTheNamedColumns) {
     EXPECT_EQ(errors, "qrv_editor: \"" + kvtml.string() +
                           "\" has no column \"French\"; its columns: 1 English, 2 German, 3 Russian, 4 English "
                           "pronunciation, 5 German pronunciation, 6 Russian pronunciation, 7 English comment, 8 German "
-                          "comment, 9 Russian comment\n");
+                          "comment, 9 Russian comment. Nothing was imported.\n");
     EXPECT_FALSE(std::filesystem::exists(base));
 }
 
 TEST(EditorCommandLine, ExportThenImportGivesTheBaseByteForByte) {
     TempFolder folder;
-    const std::string original = "house\r\nhaʊs\r\nдом\r\n\"quoted\", comma\r\n\r\n<b>&amp;</b>\r\n"
-                                 "#hash\r\n\r\n tab\there \r\n😀\r\nˈθɪŋ\r\nвещь\r\n";
+    const std::string original =
+        "house\r\nhaʊs\r\nдом\r\n\"quoted\", comma\r\n\r\n<b>&amp;</b>\r\n"
+        "#hash\r\n\r\n tab\there \r\n😀\r\nˈθɪŋ\r\nвещь\r\n";
     const auto base = folder.Write("words.qrv", original);
     for (const char* format : {"csv", "txt", "kvtml"}) {
         SCOPED_TRACE(format);
@@ -246,7 +253,7 @@ TEST(EditorCommandLine, AFileThatCannotBeImportedLeavesNothingBehind) {
         {"deck.apkg", "front\tback\n", "it is named as an Anki package but is not one (not a zip archive)"},
         {"laughs.kvtml",
          "<?xml version=\"1.0\"?><!DOCTYPE kvtml [<!ENTITY a \"aaaa\"><!ENTITY b \"&a;&a;&a;&a;\">]><kvtml>&b;</kvtml>",
-         "it declares entities, which a word list never needs"},
+         "it declares or refers to entities, which a word list never needs"},
         {"broken.kvtml", "<?xml version=\"1.0\"?><kvtml version=\"2.0\"><identifiers>",
          "it is not well-formed XML (line 1: Premature end of data in tag identifiers line 1)"},
     };
@@ -257,9 +264,163 @@ TEST(EditorCommandLine, AFileThatCannotBeImportedLeavesNothingBehind) {
         std::string errors, out;
         EXPECT_EQ(RunJob({"--import", input.string(), "--output", (folder.path / "b.qrv").string()}, errors, &out), 1);
         EXPECT_EQ(out, "");
-        EXPECT_EQ(errors, "qrv_editor: \"" + input.string() + "\" cannot be imported: " + c.reason + "; nothing imported\n");
+        EXPECT_EQ(errors, "qrv_editor: \"" + input.string() + "\" cannot be imported: " + c.reason +
+                              ". Nothing was imported.\n");
         EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path), {}), 1);
     }
+}
+
+}  // namespace
+}  // namespace qrv::editor
+
+namespace qrv::editor {
+namespace {
+
+std::string Lines(const std::vector<std::filesystem::path>& files) {
+    std::string lines;
+    for (const auto& file : files) lines += file.string() + "\n";
+    return lines;
+}
+
+std::string Rows(int count) {
+    std::string csv;
+    for (int i = 0; i < count; ++i) csv += "w" + std::to_string(i) + ",t\n";
+    return csv;
+}
+
+TEST(EditorCommandLine, NoFileIsReplacedUnlessForced) {
+    TempFolder folder;
+    const auto csv = folder.Write("words.csv", Rows(350));
+    const auto second = folder.Write("b 2.qrv", "mine\r\n\r\nмоё\r\n");
+    const std::string base = (folder.path / "b.qrv").string();
+    std::string errors, out;
+    EXPECT_EQ(RunJob({"--import", csv.string(), "--output", base}, errors, &out), 1);
+    EXPECT_EQ(errors, "qrv_editor: These files exist and were not replaced (--force replaces them): \"" +
+                          second.string() + "\". Nothing was imported.\n");
+    EXPECT_EQ(out, "");
+    EXPECT_FALSE(std::filesystem::exists(folder.path / "b 1.qrv"));
+    EXPECT_EQ(ReadBytes(second), "mine\r\n\r\nмоё\r\n");
+    EXPECT_EQ(RunJob({"--import", csv.string(), "--output", base, "--force"}, errors, &out), 0);
+    EXPECT_EQ(out, Lines({folder.path / "b 1.qrv", second}));
+
+    const auto text = folder.Write("words.qrv", "house,дом\n");
+    const struct {
+        std::vector<std::string> arguments;
+        std::string error;
+    } refused[] = {
+        {{"--import", text.string(), "--output", text.string(), "--force"},
+         "\"" + text.string() + "\" is the file being imported, \"" + text.string() +
+             "\": it is not written over. Nothing was imported."},
+        {{"--import", csv.string(), "--output", (folder.path / "w.csv").string()},
+         "\"" + (folder.path / "w.csv").string() +
+             "\" is not a word base's name, which ends in .qrv. Nothing was "
+             "imported."},
+        {{"--export", second.string(), "--output", csv.string()},
+         "\"" + csv.string() + "\" exists and was not replaced (--force replaces it). Nothing was exported."},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(::testing::PrintToString(c.arguments));
+        EXPECT_EQ(RunJob(c.arguments, errors, &out), 1);
+        EXPECT_EQ(errors, "qrv_editor: " + c.error + "\n");
+    }
+    EXPECT_EQ(ReadBytes(text), "house,дом\n");
+    EXPECT_EQ(ReadBytes(csv), Rows(350));
+    std::filesystem::create_symlink(second, folder.path / "same.csv");
+    EXPECT_EQ(RunJob({"--export", second.string(), "--output", (folder.path / "same.csv").string(), "--force"}, errors),
+              1);
+    EXPECT_EQ(errors, "qrv_editor: \"" + (folder.path / "same.csv").string() +
+                          "\" is the base being exported: it is not written over. Nothing was exported.\n");
+    EXPECT_EQ(RunJob({"--export", second.string(), "--output", csv.string(), "--force"}, errors), 0);
+}
+
+// A part's name taken by a folder, or a disk that fills up: the parts written before it go again.
+TEST(EditorCommandLine, AFailureWhileWritingPartsLeavesNone) {
+    TempFolder folder;
+    const auto csv = folder.Write("words.csv", Rows(700));
+    const std::string base = (folder.path / "b.qrv").string();
+    std::filesystem::create_directories(folder.path / "b 3.qrv");
+    std::string errors, out;
+    EXPECT_EQ(RunJob({"--import", csv.string(), "--output", base, "--force"}, errors, &out), 1);
+    EXPECT_EQ(errors.rfind("qrv_editor: \"" + (folder.path / "b 3.qrv").string() + "\" cannot be written: ", 0), 0u)
+        << errors;
+    EXPECT_NE(errors.find(". Nothing was imported, and no part of it is left.\n"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(folder.path / "b 1.qrv"));
+    EXPECT_FALSE(std::filesystem::exists(folder.path / "b 2.qrv"));
+    std::filesystem::remove(folder.path / "b 3.qrv");
+    {
+        const qrv::test::FileSizeLimit fullDisk(2000);  // the first part fits, the second does not
+        EXPECT_EQ(RunJob({"--import", csv.string(), "--output", base}, errors, &out), 1);
+    }
+    EXPECT_EQ(out, "");
+    EXPECT_TRUE(std::filesystem::is_empty(folder.path) ||
+                std::distance(std::filesystem::directory_iterator(folder.path), {}) == 1);
+}
+
+TEST(EditorCommandLine, EntriesNoBaseCanHoldAreLeftOutAndCounted) {
+    TempFolder folder;
+    const std::string deck = qrv::test::Zip(
+        {{"collection.anki21",
+          qrv::test::LegacyCollection({{{1, "Basic", {"Front", "Back"}}},
+                                       {{1, 1, qrv::test::JoinFields({"cat", "кошка"})},
+                                        {2, 1, qrv::test::JoinFields({std::string("nul\0here", 8), "x"})},
+                                        {3, 1, qrv::test::JoinFields({"long", std::string(20000, 'y')})}},
+                                       std::nullopt})}});
+    const auto file = folder.Write("deck.apkg", deck);
+    const std::string base = (folder.path / "deck.qrv").string();
+    std::string errors;
+    EXPECT_EQ(RunJob({"--import", file.string(), "--output", base}, errors), 0);
+    EXPECT_EQ(errors,
+              "qrv_editor: Imported 1 entry; 1 entry holding a NUL character left out; 1 entry with a cell "
+              "over 16 KiB, the limit of a base, left out.\n");
+    const LoadedBase read = LoadBaseFile(base);
+    EXPECT_EQ(read.problem, LoadProblem::None);
+    ASSERT_EQ(read.entries.size(), 1u);
+    EXPECT_EQ(read.entries[0].cells[0], u"cat");
+}
+
+// Every character a base can hold but a line break, in each of the three formats: back as it was, or its
+// entry left out of the export with a message.
+TEST(EditorCommandLine, EveryControlCharacterRoundTripsOrIsRefused) {
+    TempFolder folder;
+    std::string original;
+    std::vector<int> characters;
+    for (int c = 1; c < 0x20; ++c)
+        if (c != '\n' && c != '\r') characters.push_back(c);
+    characters.push_back(0x7F);
+    for (int c : characters) original += "a" + std::string(1, static_cast<char>(c)) + "b\r\n\r\nx  y \r\n";
+    const auto base = folder.Write("controls.qrv", original);
+    for (const char* format : {"csv", "txt", "kvtml"}) {
+        SCOPED_TRACE(format);
+        const std::string exported = (folder.path / (std::string("controls.") + format)).string();
+
+        const std::string back = (folder.path / (std::string("back-") + format + ".qrv")).string();
+        std::string errors, out;
+        ASSERT_EQ(RunJob({"--export", base.string(), "--output", exported}, errors), 0);
+        size_t refused = 0;
+        if (!errors.empty()) {
+            refused = std::stoul(errors.substr(std::string("qrv_editor: ").size()));
+            EXPECT_NE(errors.find("were not exported: they hold characters"), std::string::npos) << errors;
+        }
+        ASSERT_EQ(RunJob({"--import", exported, "--output", back}, errors, &out), 0) << errors;
+        const LoadedBase read = LoadBaseFile(back), whole = LoadBaseFile(base);
+        ASSERT_EQ(read.entries.size() + refused, whole.entries.size());
+        for (const Entry& entry : read.entries)
+            EXPECT_NE(std::find(whole.entries.begin(), whole.entries.end(), entry), whole.entries.end());
+        // Text carries tab, VT, FF, the DOS end mark and DEL; XML only tab and DEL.
+        EXPECT_EQ(refused, std::string(format) == "kvtml" ? 28u : 25u);
+    }
+}
+
+TEST(EditorCommandLine, NamesAreOneALine) {
+    TempFolder folder;
+    const auto csv = folder.Write("words.csv", Rows(301));
+    std::filesystem::create_directories(folder.path / "two\nlines\\");
+    std::string errors, out;
+    EXPECT_EQ(
+        RunJob({"--import", csv.string(), "--output", (folder.path / "two\nlines\\" / "b.qrv").string()}, errors, &out),
+        0);
+    const std::string escaped = (folder.path / "two\\nlines\\\\").string();
+    EXPECT_EQ(out, escaped + "/b 1.qrv\n" + escaped + "/b 2.qrv\n");
 }
 
 }  // namespace

@@ -286,15 +286,16 @@ TEST_F(EditorTest, OpeningTellsWhatTheTrainerWouldNotRead) {
 TEST_F(EditorTest, ImportShowsThePreviewAndIsOneUndoableChange) {
     OpenSample();
     const auto csv = folder.Write("words.csv", "\xEF\xBB\xBFword;translation\r\nfish;рыба\r\n;\r\nant;муравей\r\n");
+    shell.choiceAnswers = {1};  // add to the open base
     ASSERT_TRUE(editor.ImportFrom(csv));
+    EXPECT_EQ(shell.choices.at(0), u"Import words.csv into a new base, or add its entries to animals.qrv?");
     ASSERT_EQ(shell.guesses.size(), 1u);
     EXPECT_EQ(shell.guesses[0].delimiter, ';');
     EXPECT_TRUE(shell.guesses[0].headerRow);
     EXPECT_FALSE(shell.progress.empty());
     EXPECT_EQ(shell.progressEnded, 1);
     EXPECT_EQ(Words(), (std::vector<std::u16string>{u"cat", u"dog", u"bird", u"fish", u"ant"}));
-    EXPECT_EQ(shell.statuses.back(),
-              u"Imported 2 entries; 1 empty rows skipped, 0 line breaks in cells replaced by spaces.");
+    EXPECT_EQ(shell.statuses.back(), u"Imported 2 entries.");
     ASSERT_TRUE(history.Undo());
     EXPECT_EQ(table.Size(), 3);
 
@@ -327,14 +328,15 @@ TEST_F(EditorTest, ImportRefusesWhatIsNotUtf8Text) {
         ASSERT_EQ(shell.boxes.size(), 1u);
         EXPECT_EQ(shell.boxes[0].icon, BoxIcon::Error);
         EXPECT_EQ(shell.boxes[0].text, FromStore(c.name) +
-                                           u" is not text in UTF-8 (it is a binary file, or text saved as UTF-16): "
-                                           u"nothing was imported. Save it as CSV in UTF-8 and import it again.");
+                                           u" cannot be imported: it is not text in UTF-8 (a binary file, or text "
+                                           u"saved as UTF-16). Nothing was imported.");
     }
     EXPECT_TRUE(shell.guesses.empty()) << "no preview of a binary file";
     EXPECT_EQ(table.Size(), 3);
     EXPECT_FALSE(editor.Modified());
 
     const auto text = folder.Write("text.csv", "w\tt\v\f\r\nx\ty\x1A");  // blanks and the DOS end mark are text
+    shell.choiceAnswers = {0};
     EXPECT_TRUE(editor.ImportFrom(text));
 }
 
@@ -363,6 +365,29 @@ TEST_F(EditorTest, TrainThisBaseSavesStartsTheTrainerOnItAndEnds) {
     ASSERT_EQ(shell.started.size(), 1u);
     EXPECT_EQ(shell.started[0], (std::vector<std::string>{(folder.path / "quorvel").string(), file.string()}));
     EXPECT_TRUE(shell.ended);
+}
+
+TEST(EditorTexts, CountsAgreeInNumber) {
+    const EditorTexts english, russian(EditorTexts::Language::Russian);
+    const struct {
+        uint64_t count;
+        std::u16string english, russian;
+    } cases[] = {
+        {0, u"Imported 0 entries", u"Импортировано 0 записей"},
+        {1, u"Imported 1 entry", u"Импортирована 1 запись"},
+        {2, u"Imported 2 entries", u"Импортировано 2 записи"},
+        {5, u"Imported 5 entries", u"Импортировано 5 записей"},
+        {11, u"Imported 11 entries", u"Импортировано 11 записей"},
+        {21, u"Imported 21 entries", u"Импортирована 21 запись"},
+        {22, u"Imported 22 entries", u"Импортировано 22 записи"},
+        {112, u"Imported 112 entries", u"Импортировано 112 записей"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(english.Count(Text::ImportedEntries, c.count), c.english);
+        EXPECT_EQ(russian.Count(Text::ImportedEntries, c.count), c.russian);
+    }
+    EXPECT_EQ(russian.Count(Text::LeftOutTooLong, 3, {u"16"}),
+              u"пропущено 3 записи с ячейкой больше 16 КиБ (предел базы)");
 }
 
 TEST_F(EditorTest, TextsFollowTheTrainersLanguage) {

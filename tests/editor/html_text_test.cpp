@@ -2,47 +2,55 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/text.h"
-
 namespace qrv::editor {
 namespace {
 
 TEST(HtmlToText, FieldsAsAnkiAndTheWebWriteThem) {
     const struct {
-        std::u16string_view html, text;
+        std::string_view html, text;
     } cases[] = {
-        {u"", u""},
-        {u"plain", u"plain"},
-        {u"<b>bold</b> and <i>italic</i>", u"bold and italic"},
-        {u"line<br>next<br/>last<BR />", u"line next last"},
-        {u"<div>one</div><div>two</div>", u"one two"},
-        {u"<p>first</p><p>second</p>", u"first second"},
-        {u"Tom&nbsp;&amp;&nbsp;Jerry", u"Tom & Jerry"},
-        {u"&lt;tag&gt; &quot;q&quot; &#39;s&#39; &apos;a&apos;", u"<tag> \"q\" 's' 'a'"},
-        {u"&#1076;&#x43E;&#X43c;", u"дом"},
-        {u"&#128512;", u"\U0001F600"},
-        {u"&#0; &#xD800; &#1114112; &#xZZ;", u"\uFFFD \uFFFD \uFFFD \uFFFD"},
-        {u"&unknown; & alone &amp", u"&unknown; & alone &amp"},
-        {u"cat [sound:cat_1.mp3]", u"cat"},
-        {u"[sound:a.mp3]dog[sound:b.ogg]", u"dog"},
-        {u"[not sound] kept", u"[not sound] kept"},
-        {u"<img src=\"pic.jpg\">house", u"house"},
-        {u"<img src='a>b.jpg'>house", u"house"},
-        {u"  many \t\n  blanks  ", u"many blanks"},
-        {u"a&nbsp;&nbsp; &nbsp;b", u"a b"},
-        {u"<span style=\"color: red\">red</span>", u"red"},
-        {u"<!-- a comment -->kept<!-- unclosed", u"kept"},
-        {u"<style>p { x: y }</style>text<script>alert(1)</script>", u"text"},
-        {u"2 < 3 and 5 > 4", u"2 < 3 and 5 > 4"},
-        {u"unclosed <b", u"unclosed"},
-        {u"<ul><li>a</li><li>b</li></ul>", u"a b"},
-        {u"x&#10;y&#9;z", u"x y z"},
-        {u"soft&shy;hyphen", u"softhyphen"},
+        {"", ""},
+        {"plain", "plain"},
+        {"<b>bold</b> and <i>italic</i>", "bold and italic"},
+        {"line<br>next<br/>last<BR />", "line next last"},
+        {"<div>one</div><div>two</div>", "one two"},
+        {"<p>first</p><p>second</p>", "first second"},
+        {"Tom&nbsp;&amp;&nbsp;Jerry", "Tom & Jerry"},
+        {"&lt;tag&gt; &quot;q&quot; &#39;s&#39; &apos;a&apos;", "<tag> \"q\" 's' 'a'"},
+        {"&#1076;&#x43E;&#X43c;", "дом"},
+        {"&#128512;", "\U0001F600"},
+        {"&#0; &#xD800; &#1114112; &#xZZ;", "\uFFFD \uFFFD \uFFFD \uFFFD"},
+        {"&unknown; & alone &amp", "&unknown; & alone &amp"},
+        {"cat [sound:cat_1.mp3]", "cat"},
+        {"[sound:a.mp3]dog[sound:b.ogg]", "dog"},
+        {"[not sound] kept", "[not sound] kept"},
+        {"<img src=\"pic.jpg\">house", "house"},
+        {"<img src='a>b.jpg'>house", "house"},
+        {"  many \t\n  blanks  ", "many blanks"},
+        {"a&nbsp;&nbsp; &nbsp;b", "a b"},
+        {"<span style=\"color: red\">red</span>", "red"},
+        {"<!-- a comment -->kept<!-- unclosed", "kept"},
+        {"<style>p { x: y }</style>text<script>alert(1)</script>", "text"},
+        {"2 < 3 and 5 > 4", "2 < 3 and 5 > 4"},
+        {"unclosed <b", "unclosed"},
+        {"<ul><li>a</li><li>b</li></ul>", "a b"},
+        {"x&#10;y&#9;z", "x y z"},
+        {"soft&shy;hyphen", "softhyphen"},
+        {"la s&oelig;ur&hellip; &Omega;&rarr;&lambda; &frac12;&thinsp;&euro;", "la sœur… Ω→λ ½\u2009€"},
+        {"&OElig;&eacute;&Eacute;&notin;",
+         "Œ"
+         "éÉ∉"},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(ToStore(c.html));
+        SCOPED_TRACE(c.html);
         EXPECT_EQ(HtmlToText(c.html), c.text);
     }
+}
+
+TEST(HtmlToText, SoundsAreTakenOutWithTheirNames) {
+    std::vector<std::string> sounds;
+    EXPECT_EQ(HtmlToText("[sound:a b.mp3]dog [SOUND:c.ogg] [sound:broken", &sounds), "dog [sound:broken");
+    EXPECT_EQ(sounds, (std::vector<std::string>{"a b.mp3", "c.ogg"}));
 }
 
 }  // namespace

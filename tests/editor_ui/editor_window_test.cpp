@@ -183,7 +183,7 @@ TEST_F(EditorWindowTest, ImportOfABinaryFileIsRefusedWithAMessage) {
     QTest::keyClick(window.get(), Qt::Key_I, Qt::ControlModifier);
     ASSERT_EQ(shell.boxes.size(), 1u);
     EXPECT_EQ(shell.boxes[0].icon, BoxIcon::Error);
-    EXPECT_EQ(shell.boxes[0].text, texts.Format(Text::NotUtf8Text, {u"program.csv"}));
+    EXPECT_EQ(shell.boxes[0].text, texts.Format(Text::ImportFailed, {u"program.csv", texts(Text::ReasonNotText)}));
     EXPECT_TRUE(shell.guesses.empty());
     EXPECT_EQ(Table()->model()->rowCount(), 2);
     EXPECT_EQ(window->windowTitle(), QStringLiteral("animals.qrv - Quorvel base editor"));
@@ -250,7 +250,7 @@ TEST(ColumnsPreview, AWordListsColumnsAreNamedByLanguage) {
         "<identifier id=\"1\"/></identifiers><entries><entry><translation id=\"0\"><text>house</text>"
         "<pronunciation>haʊs</pronunciation></translation><translation id=\"1\"><text>дом</text></translation>"
         "</entry></entries></kvtml>");
-    ASSERT_EQ(list.error, "");
+    ASSERT_FALSE(list.failure);
     const EditorTexts texts(EditorTexts::Language::Russian);
     ColumnsDialog dialog(texts, u"list.kvtml", list);
     auto* preview = dialog.findChild<QTableWidget*>(QStringLiteral("importPreview"));
@@ -282,8 +282,8 @@ TEST(BuiltEditor, ConvertsWithoutADisplayAndFailsInOneLine) {
     EXPECT_EQ(ReadBytes(folder.path / "errors"), "");
     EXPECT_EQ(run("--import /bin/ls --output '" + (folder.path / "ls.qrv").string() + "'"), 1);
     EXPECT_EQ(ReadBytes(folder.path / "errors"),
-              "qrv_editor: \"/bin/ls\" is not text in UTF-8 (a binary file, or text "
-              "saved as UTF-16): nothing imported\n");
+              "qrv_editor: \"/bin/ls\" cannot be imported: it is not text in UTF-8 (a binary file, or text "
+              "saved as UTF-16). Nothing was imported.\n");
     EXPECT_FALSE(std::filesystem::exists(folder.path / "ls.qrv"));
     // libxml2 would print its own lines about a failed conversion.
     const auto japanese = folder.Write("japanese.kvtml",
@@ -292,13 +292,27 @@ TEST(BuiltEditor, ConvertsWithoutADisplayAndFailsInOneLine) {
     EXPECT_EQ(run("--import '" + japanese.string() + "' --output '" + (folder.path / "j.qrv").string() + "'"), 1);
     EXPECT_EQ(ReadBytes(folder.path / "errors"),
               "qrv_editor: \"" + japanese.string() +
-                  "\" cannot be imported: it is not well-formed XML (line 2: Premature end of data in tag o line 2); "
-                  "nothing imported\n");
+                  "\" cannot be imported: it is not well-formed XML (line 2: Premature end of data in tag o line 2). "
+                  "Nothing was imported.\n");
     EXPECT_EQ(run("--help >'" + (folder.path / "usage").string() + "'"), 0);
     EXPECT_EQ(ReadBytes(folder.path / "usage").rfind("Usage:\n", 0), 0u);
     EXPECT_EQ(run("--export '" + (folder.path / "none.qrv").string() + "' --output x.csv"), 1);
     EXPECT_EQ(ReadBytes(folder.path / "errors"),
               "qrv_editor: cannot read \"" + (folder.path / "none.qrv").string() + "\": No such file or directory\n");
+}
+
+// A list of bases that cannot reach its reader is a failure, not a success.
+TEST(BuiltEditor, AFullStandardOutputIsStatus1) {
+    TempFolder folder;
+    const auto csv = folder.Write("words.csv", "cat,кошка\n");
+    const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY LANG=C '" + std::string(QRV_PROGRAM_DIR) +
+                                "/qrv_editor' --import '" + csv.string() + "' --output '" +
+                                (folder.path / "w.qrv").string() + "' >/dev/full 2>'" +
+                                (folder.path / "errors").string() + "'";
+    const int status = std::system(command.c_str());
+    EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 1);
+    EXPECT_EQ(ReadBytes(folder.path / "errors").rfind("qrv_editor: standard output cannot be written (", 0), 0u)
+        << ReadBytes(folder.path / "errors");
 }
 
 }  // namespace

@@ -39,13 +39,17 @@ public:
         confirmations.push_back(text);
         return Next(confirmAnswers, false);
     }
+    std::optional<size_t> Choose(const std::u16string& question, const std::vector<std::u16string>&) override {
+        choices.push_back(question);
+        return Next(choiceAnswers, std::optional<size_t>());
+    }
     std::optional<std::filesystem::path> OpenFileDialog(const std::filesystem::path& folder,
                                                         const std::u16string&) override {
         dialogFolders.push_back(folder);
         return Next(fileAnswers, std::optional<std::filesystem::path>());
     }
-    std::optional<std::filesystem::path> SaveFileDialog(const std::filesystem::path& suggested,
-                                                        const std::u16string&) override {
+    std::optional<std::filesystem::path> SaveFileDialog(const std::filesystem::path& suggested, const std::u16string&,
+                                                        bool) override {
         dialogFolders.push_back(suggested);
         return Next(fileAnswers, std::optional<std::filesystem::path>());
     }
@@ -81,6 +85,7 @@ public:
 
     std::deque<SaveAnswer> saveAnswers;
     std::deque<bool> confirmAnswers;
+    std::deque<std::optional<size_t>> choiceAnswers;
     std::deque<std::optional<std::filesystem::path>> fileAnswers;
     bool acceptImport = true;
     std::optional<ImportOptions> importOverride;
@@ -91,7 +96,7 @@ public:
     std::u16string clipboard;
 
     std::vector<Box> boxes;
-    std::vector<std::u16string> questions, confirmations, statuses;
+    std::vector<std::u16string> questions, confirmations, choices, statuses;
     std::vector<std::filesystem::path> dialogFolders;
     std::vector<ImportOptions> guesses;
     std::vector<SourceTable> sourceTables;
@@ -143,11 +148,25 @@ inline std::string ReadBytes(const std::filesystem::path& file) {
     return bytes.str();
 }
 
-// The words of the table's rows, in order.
-inline std::vector<std::u16string> WordsOf(const EntryTable& table) {
+// A table's rows as text, each as wide as the table.
+inline std::vector<std::vector<std::u16string>> RowsOf(const SourceTable& table) {
+    std::vector<std::vector<std::u16string>> rows;
+    for (size_t row = 0; row < table.RowCount(); ++row) {
+        rows.emplace_back();
+        for (size_t column = 0; column < table.columns.size(); ++column)
+            rows.back().push_back(FromStore(table.Cell(row, column)));
+    }
+    return rows;
+}
+
+// The words of the entries, in order.
+inline std::vector<std::u16string> WordsOf(const std::vector<Entry>& entries) {
     std::vector<std::u16string> words;
-    for (const Entry& entry : table.Rows()) words.push_back(entry.cells[0]);
+    for (const Entry& entry : entries) words.push_back(entry.cells[0]);
     return words;
+}
+inline std::vector<std::u16string> WordsOf(const EntryTable& table) {
+    return WordsOf(table.Rows());
 }
 
 }  // namespace qrv::editor::test
