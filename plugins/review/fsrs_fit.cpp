@@ -21,7 +21,7 @@ namespace {
 constexpr Weights kSpread = {6.43, 9.66, 17.58, 27.85, 0.57, 0.28, 0.6,  0.12, 0.39, 0.18, 0.33,
                              0.3,  0.09, 0.16,  0.57,  0.25, 1.03, 0.31, 0.32, 0.14, 0.27};
 
-// Adam as the reference runs it, on the whole history at each step, its step shrinking along half a cosine.
+// Adam at the reference's rate, here on the whole history at each step, the rate falling along half a cosine.
 constexpr int kSteps = 150;
 constexpr double kLearningRate = 0.04;
 constexpr double kBeta1 = 0.9, kBeta2 = 0.999, kEpsilon = 1e-8;
