@@ -107,9 +107,10 @@ string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS ", libzip4, libzstd1")
 # The editor reads KVTML word lists with libxml2; shlibdeps finds it as well.
 string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS ", libxml2")
 # WenQuanYi Micro Hei is the small font with all of Chinese, Japanese and Korean; Droid Sans Fallback lacks most
-# Hangul. espeak-ng: the pronunciation plug-in.
+# Hangul. espeak-ng: the pronunciation plug-in. GStreamer with playbin and the usual decoders (MP3, Ogg, WAV,
+# FLAC) plays a base's own recordings; it is loaded at the first sound, and without it espeak-ng says the word.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
-    "fonts-noto-core, fonts-noto-cjk | fonts-wqy-microhei, fonts-noto-color-emoji, espeak-ng")
+    "fonts-noto-core, fonts-noto-cjk | fonts-wqy-microhei, fonts-noto-color-emoji, espeak-ng, gstreamer1.0-plugins-base, gstreamer1.0-plugins-good")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "vocabulary trainer for English and Russian word bases
 Quorvel helps you learn topical vocabulary by heart. Open a word base (a

@@ -7,6 +7,8 @@ packages=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libfontconfig-
 packages+=(libsqlite3-dev)  # the spaced review plug-in: SQLite's header; the library loads at run time
 packages+=(libzip-dev libzstd-dev)  # the editor's Anki import: zip archives, zstd; it links SQLite too
 packages+=(libxml2-dev)  # the editor reads KVTML word lists
+# A base's recordings: GStreamer's header (the library loads at the first sound), playbin and the decoders
+packages+=(libgstreamer1.0-dev gstreamer1.0-plugins-base gstreamer1.0-plugins-good)
 if [[ $kind == test ]]; then
   packages+=(libgtest-dev libgmock-dev googletest libbenchmark-dev gcc-multilib g++-multilib
              binutils-mingw-w64-i686 python3 python3-pefile clang libclang-rt-14-dev

@@ -110,7 +110,8 @@ const kit::BaseEntry& DisplayFollower::CopyAt(int32_t index) const {
 }
 
 bool DisplayFollower::CopyAgrees(int32_t index, const TTrInfo& info) const {
-    return CopyAt(index).word == kit::FromBstr(info.Word) && CopyAt(index).translation == kit::FromBstr(info.Translation);
+    return CopyAt(index).word == kit::FromBstr(info.Word) &&
+           CopyAt(index).translation == kit::FromBstr(info.Translation);
 }
 
 std::optional<std::vector<kit::BaseEntry>> ReadBaseCopy(const std::u16string& basePath) {

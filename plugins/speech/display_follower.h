@@ -65,7 +65,8 @@ private:
 
     BaseReader reader_;
     std::u16string copyPath_;
-    std::optional<std::vector<kit::BaseEntry>> copy_;  // entries 1, 2, ...; none: no word known beyond what the entry states say
+    std::optional<std::vector<kit::BaseEntry>>
+        copy_;  // entries 1, 2, ...; none: no word known beyond what the entry states say
     Direction direction_ = Direction::Forward;
     int32_t entryCount_ = 0;
     std::optional<AnswerReport> answered_;  // the state the next PM_ANSWER_CHECKED concerns

@@ -97,7 +97,8 @@ private:
 
 std::vector<std::string> SpeechArguments(std::string_view program, std::string_view voice, int speed,
                                          std::u16string_view text) {
-    return {std::string(program), "-v", std::string(voice), "-s", std::to_string(speed), "--", kit::Utf8(CutText(text))};
+    return {std::string(program),  "-v", std::string(voice),      "-s",
+            std::to_string(speed), "--", kit::Utf8(CutText(text))};
 }
 
 Speaker::Speaker(std::string program) : program_(std::move(program)) {}

@@ -5,19 +5,21 @@ namespace qrv::speech::texts {
 
 inline constexpr kit::Text kName{u"Pronunciation", u"Произношение"};
 inline constexpr kit::Text kDescription{
-    u"Says each new word aloud through espeak-ng: words in Latin script with an English voice, in Cyrillic "
-    u"with a Russian one (both your choice), and the translation when you ask for it in its options window.",
-    u"Произносит вслух каждое новое слово с помощью espeak-ng: слова латиницей английским голосом, "
-    u"кириллицей русским (оба можно выбрать), а перевод, когда вы попросите, в окне его настроек."};
+    u"Says each new word aloud: the base's own recording of it when the base has one, else through espeak-ng, "
+    u"words in Latin script with an English voice, in Cyrillic with a Russian one (both your choice); and the "
+    u"translation when you ask for it in its options window.",
+    u"Произносит вслух каждое новое слово: записью из самой базы, если она там есть, иначе с помощью "
+    u"espeak-ng, слова латиницей английским голосом, кириллицей русским (оба можно выбрать); а перевод, когда "
+    u"вы попросите, в окне его настроек."};
 inline constexpr kit::Text kAuthor{u"Quorvel", u"Quorvel"};
 
-inline constexpr kit::Text kNotInstalled{
-    u"Pronunciation: espeak-ng is not installed (not found on PATH), so words are not spoken. Install the "
-    u"espeak-ng package.",
-    u"Произношение: espeak-ng не установлен (не найден в PATH), слова не произносятся. Установите пакет "
-    u"espeak-ng."};
+// Short enough for the service bar at the window's smallest size: the options window says more.
+inline constexpr kit::Text kNotInstalled{u"Pronunciation: install espeak-ng to hear the words.",
+                                         u"Произношение: установите espeak-ng, чтобы слышать слова."};
 inline constexpr kit::Text kCannotStart{u"Pronunciation: espeak-ng cannot be started: %1",
                                         u"Произношение: не удаётся запустить espeak-ng: %1"};
+inline constexpr kit::Text kCannotPlay{u"Pronunciation: a recording cannot be played: %1",
+                                       u"Произношение: не удаётся воспроизвести запись: %1"};
 
 inline constexpr kit::Text kTitle{u"Pronunciation", u"Произношение"};
 inline constexpr kit::Text kVoicesTitle{u"Voices", u"Голоса"};
@@ -36,6 +38,14 @@ inline constexpr kit::Text kOnDisplay{u"On display: %1", u"На экране: %1
 inline constexpr kit::Text kNothingOnDisplay{u"No word on display.", u"Слова на экране нет."};
 inline constexpr kit::Text kSayWord{u"Say the word again", u"Повторить слово"};
 inline constexpr kit::Text kSayTranslation{u"Say the translation", u"Произнести перевод"};
+inline constexpr kit::Text kSources{u"The word: %1. The translation: %2.", u"Слово: %1. Перевод: %2."};
+inline constexpr kit::Text kOwnRecording{u"its own recording", u"своя запись"};
+inline constexpr kit::Text kSpokenByEspeak{u"espeak-ng", u"espeak-ng"};
+inline constexpr kit::Text kSoundsNote{
+    u"A base's own recordings, kept in the folder \"<base> - sounds\" beside it when a deck with sounds is "
+    u"imported, are played in place of espeak-ng.",
+    u"Собственные записи базы, которые при импорте колоды со звуками кладутся в папку «<база> - sounds» рядом с "
+    u"ней, звучат вместо espeak-ng."};
 inline constexpr kit::Text kProgramFound{u"Spoken by %1", u"Произносит %1"};
 inline constexpr kit::Text kProgramMissing{
     u"espeak-ng is not installed (not found on PATH): install the espeak-ng package to hear the words.",

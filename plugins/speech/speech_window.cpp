@@ -52,6 +52,7 @@ struct SpeechWindow::Widgets {
     QLabel* onDisplay = nullptr;
     QPushButton* sayWord = nullptr;
     QPushButton* sayTranslation = nullptr;
+    QLabel* sources = nullptr;
     QLabel* program = nullptr;
     QLabel* problem = nullptr;
 
@@ -69,6 +70,7 @@ struct SpeechWindow::Widgets {
     void ChooseVoice(VoiceRow row, const QString& typed);
     void Store();
     void ShowEntry();
+    void ShowSources();
     void ShowProgram();
     void ShowProblem(const std::u16string& text);
 };
@@ -175,14 +177,25 @@ QGroupBox* SpeechWindow::Widgets::BuildListening() {
     auto* row = new QHBoxLayout;
     sayWord = new QPushButton(Q(Text(texts::kSayWord)));
     sayWord->setObjectName(QStringLiteral("speech_say_word"));
-    QObject::connect(sayWord, &QPushButton::clicked, &dialog, [this] { actions.say(shown.word); });
+    QObject::connect(sayWord, &QPushButton::clicked, &dialog, [this] { actions.say(kit::SoundSide::Word); });
     sayTranslation = new QPushButton(Q(Text(texts::kSayTranslation)));
     sayTranslation->setObjectName(QStringLiteral("speech_say_translation"));
-    QObject::connect(sayTranslation, &QPushButton::clicked, &dialog, [this] { actions.say(shown.translation); });
+    QObject::connect(sayTranslation, &QPushButton::clicked, &dialog,
+                     [this] { actions.say(kit::SoundSide::Translation); });
     row->addWidget(sayWord);
     row->addWidget(sayTranslation);
     row->addStretch(1);
     column->addLayout(row);
+
+    sources = new QLabel;
+    sources->setObjectName(QStringLiteral("speech_sources"));
+    sources->setWordWrap(true);
+    sources->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    column->addWidget(sources);
+    auto* note = new QLabel(Q(Text(texts::kSoundsNote)));
+    note->setObjectName(QStringLiteral("speech_sounds_note"));
+    note->setWordWrap(true);
+    column->addWidget(note);
     return box;
 }
 
@@ -208,6 +221,19 @@ void SpeechWindow::Widgets::ShowEntry() {
                                           : Q(kit::Format(Text(texts::kOnDisplay), {shown.word})));
     sayWord->setEnabled(!shown.word.empty());
     sayTranslation->setEnabled(!shown.translation.empty());
+    ShowSources();
+}
+
+// Where each side of the entry on display is heard from, naming no file: a recording's name could give the
+// translation away.
+void SpeechWindow::Widgets::ShowSources() {
+    sources->setVisible(!shown.word.empty());
+    if (shown.word.empty()) return;
+    const Sources found = actions.sources();
+    const auto source = [this](bool recorded) {
+        return Text(recorded ? texts::kOwnRecording : texts::kSpokenByEspeak);
+    };
+    sources->setText(Q(kit::Format(Text(texts::kSources), {source(found.word), source(found.translation)})));
 }
 
 void SpeechWindow::Widgets::ShowProgram() {

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "kit/entry_sounds.h"
 #include "kit/options_window.h"
 #include "speech/display_follower.h"
 #include "speech/speech_options.h"
@@ -13,16 +14,22 @@
 namespace qrv::speech {
 
 // The pronunciation's options window: the voice for each script and the speed, stored at once, and the
-// word on display said again or its translation said on request. It blocks nothing: it may stay open
-// beside the trainer while the learner trains.
+// word on display said again or its translation said on request, each from the base's own recording or by
+// espeak-ng, as the window says. It blocks nothing: it may stay open beside the trainer while the learner
+// trains.
 class SpeechWindow : public kit::OptionsWindow {
 public:
+    // Whether each side of the entry has its own recording; espeak-ng says it where not.
+    struct Sources {
+        bool word = false, translation = false;
+    };
     struct Actions {
         // Takes the options for the run and stores them; the reason when they could not be stored.
         std::function<std::optional<std::string>(const SpeechOptions&)> choose;
-        std::function<void(std::u16string_view text)> say;  // in the voice of its script
+        std::function<void(kit::SoundSide side)> say;  // of the entry on display
         std::function<void(std::string_view voice, std::u16string_view text)> sayWith;
         std::function<std::optional<std::filesystem::path>()> program;  // the espeak-ng that would speak
+        std::function<Sources()> sources;                               // of the entry on display
     };
 
     SpeechWindow(std::u16string language, const SpeechOptions& options, const DisplayFollower::Entry& shown,

@@ -10,6 +10,7 @@
 #include "platform/ini_file.h"
 #include "platform/program_files.h"
 #include "platform/text.h"
+#include "sound/sounds_folder.h"
 
 namespace qrv::editor {
 
@@ -113,6 +114,35 @@ void Editor::Replace(std::vector<Entry> entries, std::filesystem::path file) {
     table_.Splice(0, table_.Size(), std::move(entries));
     history_.Clear();
     file_ = std::move(file);
+    soundsOf_.reset();  // a base opened again may have new recordings
+}
+
+// A recording is found by the entry's word and translation as they are now: one tied to an entry whose
+// word or translation was edited since no longer belongs to it.
+std::optional<std::filesystem::path> Editor::RecordingOf(int row) const {
+    if (file_.empty() || row < 0 || row >= table_.Size()) return std::nullopt;
+    const std::filesystem::path folder = sound::SoundsFolder(file_);
+    if (soundsOf_ != file_) {
+        sounds_ = sound::ReadSoundIndex(folder);
+        soundsOf_ = file_;
+    }
+    const Entry& entry = table_.Row(row);
+    const std::string word = ToStore(entry.cells[static_cast<size_t>(Column::Word)]);
+    const std::string translation = ToStore(entry.cells[static_cast<size_t>(Column::Translation)]);
+    for (const sound::Side side : {sound::Side::Word, sound::Side::Translation})
+        if (auto file = sound::TiedSound(folder, sounds_, side, word, translation)) return file;
+    return std::nullopt;
+}
+
+bool Editor::HasRecording(int row) const {
+    return RecordingOf(row).has_value();
+}
+
+void Editor::PlayRecording(int row) {
+    const std::optional<std::filesystem::path> recording = RecordingOf(row);
+    if (!recording) return env_.shell.ShowStatus(env_.texts(Text::NoRecording));
+    if (auto failure = env_.shell.PlaySound(*recording))
+        env_.shell.ShowStatus(env_.texts.Format(Text::CannotPlay, {FromStore(*failure)}));
 }
 
 bool Editor::NewBase() {
@@ -236,9 +266,9 @@ std::optional<std::vector<Entry>> Editor::ReadImport(const std::filesystem::path
         ImportResult imported = ImportDelimited(bytes, *options, progress);
         env_.shell.EndProgress();
         if (imported.cancelled) return std::nullopt;
-        env_.shell.ShowStatus(env_.texts.Format(Text::Imported, {Number(static_cast<long long>(imported.entries.size())),
-                                                                 Number(imported.skippedEmptyRows),
-                                                                 Number(imported.joinedLineBreaks)}));
+        env_.shell.ShowStatus(
+            env_.texts.Format(Text::Imported, {Number(static_cast<long long>(imported.entries.size())),
+                                               Number(imported.skippedEmptyRows), Number(imported.joinedLineBreaks)}));
         return std::move(imported.entries);
     }
     const SourceTable table = ReadSource(bytes, file);
@@ -253,7 +283,8 @@ std::optional<std::vector<Entry>> Editor::ReadImport(const std::filesystem::path
     std::u16string status = env_.texts.Format(
         Text::ImportedLeftOut, {Number(static_cast<long long>(imported.entries.size())), Number(imported.leftOut)});
     if (table.otherTypeNotes > 0)
-        status += u" " + env_.texts.Format(Text::OtherTypeNotes, {Number(static_cast<long long>(table.otherTypeNotes))});
+        status +=
+            u" " + env_.texts.Format(Text::OtherTypeNotes, {Number(static_cast<long long>(table.otherTypeNotes))});
     env_.shell.ShowStatus(status);
     return std::move(imported.entries);
 }
@@ -262,12 +293,14 @@ std::optional<std::vector<Entry>> Editor::ReadImport(const std::filesystem::path
 bool Editor::WroteAsParts(const std::filesystem::path& file, const std::vector<Entry>& entries) {
     const std::vector<std::filesystem::path> planned = PartPaths(file, entries.size());
     const std::u16string stem = FromStore(file.stem().string());
-    if (!env_.shell.Confirm(env_.texts.Format(Text::AskWriteParts, {NameOf(file), Number(static_cast<long long>(entries.size())),
-                                                                    Number(static_cast<long long>(planned.size())), stem}),
-                            env_.texts(Text::WriteParts)))
+    if (!env_.shell.Confirm(
+            env_.texts.Format(Text::AskWriteParts, {NameOf(file), Number(static_cast<long long>(entries.size())),
+                                                    Number(static_cast<long long>(planned.size())), stem}),
+            env_.texts(Text::WriteParts)))
         return false;
     const std::filesystem::path folder = file_.empty() ? env_.programFolder / kBasesFolder : file_.parent_path();
-    const auto chosen = env_.shell.SaveFileDialog(folder / (file.stem().string() + kBaseExtension), env_.texts(Text::BaseFilter));
+    const auto chosen =
+        env_.shell.SaveFileDialog(folder / (file.stem().string() + kBaseExtension), env_.texts(Text::BaseFilter));
     if (!chosen) return true;
     const WrittenParts written = WriteBaseParts(*chosen, entries);
     std::u16string names;

@@ -8,6 +8,7 @@
 #include "editor/editor_shell.h"
 #include "editor/editor_texts.h"
 #include "editor/entry_table.h"
+#include "sound/sound_index.h"
 
 namespace qrv::editor {
 
@@ -46,6 +47,8 @@ public:
     CellMark Mark(int row, int column) const;
     bool BeyondTrainerLimit(int row) const { return row >= kTrainerEntries; }
     std::u16string Hint(int row, int column) const;
+    // Whether the entry has a recording of its own (of its word or its translation) in the base's sounds folder.
+    bool HasRecording(int row) const;
 
     // Opens `file` if given, else the base edited last, else starts with an empty one.
     void Start(const std::optional<std::filesystem::path>& file);
@@ -75,6 +78,9 @@ public:
     void CutRows(const std::vector<int>& rows);
     RowRange PasteRows(int at);  // the pasted rows; empty when the clipboard holds none
 
+    // Plays the entry's recording, its word's first; the status bar says when it has none or it cannot be played.
+    void PlayRecording(int row);
+
     // Case-insensitive search of all three columns from the cell after `from`, wrapping round.
     std::optional<CellPosition> Find(const std::u16string& text, CellPosition from, bool forward) const;
 
@@ -91,11 +97,15 @@ private:
     void DropEmptyEntries();
     std::optional<std::vector<Entry>> ReadImport(const std::filesystem::path& file, const std::string& bytes);
     bool WroteAsParts(const std::filesystem::path& file, const std::vector<Entry>& entries);
+    std::optional<std::filesystem::path> RecordingOf(int row) const;
 
     EditorEnvironment env_;
     EntryTable& table_;
     EditHistory& history_;
     std::filesystem::path file_;
+    // The index of the sounds folder of the base in soundsOf_, read once for it (the header asks at each paint).
+    mutable std::optional<std::filesystem::path> soundsOf_;
+    mutable sound::SoundIndex sounds_;
 };
 
 // Where the editor remembers the base it edited last: its own file beside the program, so that the trainer's

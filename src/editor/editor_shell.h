@@ -39,6 +39,8 @@ public:
     virtual void ShowStatus(const std::u16string& text) = 0;
     virtual std::u16string ClipboardText() = 0;
     virtual void SetClipboardText(const std::u16string& text) = 0;
+    // Plays a sound file, stopping the one playing; why not in one line, when it cannot.
+    virtual std::optional<std::string> PlaySound(const std::filesystem::path& file) = 0;
     virtual bool StartProgram(const std::filesystem::path& program, const std::vector<std::string>& arguments) = 0;
     virtual void EndProgram() = 0;
 };

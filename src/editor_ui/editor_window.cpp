@@ -228,6 +228,10 @@ void EditorWindow::BuildActions() {
     palette->setText(Q(texts_(Text::IpaPalette)));
     palette->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P));
     tools->addAction(palette);
+    AddAction(tools, "actPlayRecording", Text::PlayRecording, {QKeySequence(Qt::CTRL | Qt::Key_R)}, [this] {
+        const QModelIndex current = view_->currentIndex();
+        editor_.PlayRecording(current.isValid() ? current.row() : -1);
+    });
 }
 
 void EditorWindow::BuildFindBar() {

@@ -149,4 +149,8 @@ void QtEditorShell::EndProgram() {
     QCoreApplication::exit(0);
 }
 
+std::optional<std::string> QtEditorShell::PlaySound(const std::filesystem::path& file) {
+    return player_.Play(file);
+}
+
 }  // namespace qrv::editor

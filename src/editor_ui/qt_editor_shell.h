@@ -6,6 +6,7 @@
 
 #include "editor/editor_shell.h"
 #include "editor/editor_texts.h"
+#include "sound/sound_player.h"
 
 namespace qrv::editor {
 
@@ -34,12 +35,14 @@ public:
     void SetClipboardText(const std::u16string& text) override;
     bool StartProgram(const std::filesystem::path& program, const std::vector<std::string>& arguments) override;
     void EndProgram() override;
+    std::optional<std::string> PlaySound(const std::filesystem::path& file) override;
 
 private:
     const EditorTexts& texts_;
     QPointer<QWidget> window_;
     std::function<void(const QString&)> status_;
     std::unique_ptr<QProgressDialog> progress_;
+    sound::SoundPlayer player_;
 };
 
 }  // namespace qrv::editor

@@ -63,12 +63,21 @@ QVariant TableModel::headerData(int section, Qt::Orientation orientation, int ro
         static constexpr Text kHeaders[] = {Text::ColumnWord, Text::ColumnTranscription, Text::ColumnTranslation};
         return section >= 0 && section < kColumns ? QString::fromStdU16String(texts_(kHeaders[section])) : QVariant();
     }
-    if (orientation == Qt::Vertical && role == Qt::DisplayRole) return section + 1;  // the entry number
-    if (orientation == Qt::Vertical && role == Qt::ForegroundRole && editor_.BeyondTrainerLimit(section))
-        return QBrush(kBeyondLimitColour);
-    if (orientation == Qt::Vertical && role == Qt::ToolTipRole && editor_.BeyondTrainerLimit(section))
-        return QString::fromStdU16String(texts_(Text::BeyondLimitHint));
-    return {};
+    if (orientation != Qt::Vertical) return {};
+    switch (role) {
+        case Qt::DisplayRole:  // the entry number, and a note for an entry with a recording of its own
+            return editor_.HasRecording(section) ? QStringLiteral("%1 \u266A").arg(section + 1)
+                                                 : QString::number(section + 1);
+        case Qt::ForegroundRole:
+            return editor_.BeyondTrainerLimit(section) ? QVariant(QBrush(kBeyondLimitColour)) : QVariant();
+        case Qt::ToolTipRole: {
+            QStringList hints;
+            if (editor_.HasRecording(section)) hints << QString::fromStdU16String(texts_(Text::RecordingHint));
+            if (editor_.BeyondTrainerLimit(section)) hints << QString::fromStdU16String(texts_(Text::BeyondLimitHint));
+            return hints.isEmpty() ? QVariant() : QVariant(hints.join(QLatin1Char('\n')));
+        }
+        default: return {};
+    }
 }
 
 Qt::ItemFlags TableModel::flags(const QModelIndex& index) const {

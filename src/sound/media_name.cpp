@@ -73,8 +73,7 @@ MediaName SafeMediaName(std::string_view name) {
     if (name == "." || name == ".." || name.find_first_of("/\\") != std::string_view::npos)
         return {{}, NameRefusal::LeavesFolder};
     if (!IsPrintableUtf8(name)) return {{}, NameRefusal::NotText};
-    while (!name.empty() && name.front() == '.') name.remove_prefix(1);
-    name = Trimmed(name);
+    while (!name.empty() && (name.front() == '.' || name.front() == ' ' || name.front() == '\t')) name.remove_prefix(1);
     if (name.empty()) return {{}, NameRefusal::Empty};
     if (!HasSoundExtension(name)) return {{}, NameRefusal::NotASound};
     if (name.size() > kLongestName) return {{}, NameRefusal::TooLong};

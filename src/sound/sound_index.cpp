@@ -106,15 +106,16 @@ SoundIndex ParseSoundIndex(std::string_view bytes) {
     SoundIndex index;
     while (!bytes.empty()) {
         const size_t end = bytes.find('\n');
-        std::string_view line = bytes.substr(0, end);
+        const std::string_view raw = bytes.substr(0, end);
         bytes.remove_prefix(end == std::string_view::npos ? bytes.size() : end + 1);
+        std::string_view line = raw;
         if (line.ends_with('\r')) line.remove_suffix(1);
         if (line.empty() || line == kHeader) continue;
         std::optional<SoundTie> tie = line.starts_with('#') ? std::nullopt : TieOf(line);
         if (tie)
             index.ties.push_back(std::move(*tie));
         else
-            index.otherLines.emplace_back(line);
+            index.otherLines.emplace_back(raw);  // with its line end as it was, so that it reads back the same
     }
     return index;
 }

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "support/fake_editor_shell.h"
 #include "platform/text.h"
+#include "sound/sounds_folder.h"
+#include "sound/sounds_writer.h"
+#include "support/fake_editor_shell.h"
 
 namespace qrv::editor {
 namespace {
@@ -56,6 +58,47 @@ TEST_F(EditorTest, EditSaveAndReopenGiveTheSameBase) {
     second.Start(std::nullopt);
     EXPECT_EQ(second.FilePath(), file) << "the editor starts with the base it edited last";
     EXPECT_EQ(reopened.Rows(), table.Rows());
+}
+
+TEST_F(EditorTest, AnEntryWithARecordingIsMarkedAndPlaysItsWordsFirstWhereverItMoves) {
+    const auto file = OpenSample();
+    sound::SoundsWriter writer(file);
+    writer.Tie(sound::Side::Word, "cat", "кошка", writer.Store("cat.mp3", "meow").name);
+    writer.Tie(sound::Side::Translation, "cat", "кошка", writer.Store("кошка.mp3", "мяу").name);
+    writer.Tie(sound::Side::Translation, "dog", "собака", writer.Store("собака.mp3", "гав").name);
+    ASSERT_EQ(writer.Finish(), std::nullopt);
+    ASSERT_TRUE(editor.OpenFile(file));  // opened again, it reads the recordings made meanwhile
+    const auto sounds = sound::SoundsFolder(file);
+    const auto marked = [&] {
+        std::vector<bool> rows;
+        for (int row = 0; row < table.Size(); ++row) rows.push_back(editor.HasRecording(row));
+        return rows;
+    };
+    EXPECT_EQ(marked(), (std::vector<bool>{true, true, false}));
+
+    editor.PlayRecording(0);
+    editor.PlayRecording(1);
+    EXPECT_EQ(shell.played, (std::vector<std::filesystem::path>{sounds / "cat.mp3", sounds / "собака.mp3"}));
+    editor.PlayRecording(2);
+    EXPECT_EQ(shell.statuses.back(), u"This entry has no recording of its own.");
+    shell.playFailure = "Could not determine type of stream.";
+    editor.PlayRecording(0);
+    EXPECT_EQ(shell.statuses.back(), u"The recording cannot be played: Could not determine type of stream.");
+
+    editor.MoveRows({0, 0}, 1);
+    editor.MoveRows({1, 1}, 1);  // dog, bird, cat: each keeps its own
+    ASSERT_EQ(Words(), (std::vector<std::u16string>{u"dog", u"bird", u"cat"}));
+    EXPECT_EQ(marked(), (std::vector<bool>{true, false, true}));
+    editor.SetCell(2, 0, u"kitten");  // no longer the entry recorded
+    EXPECT_EQ(marked(), (std::vector<bool>{true, false, false}));
+    std::filesystem::remove(sounds / "собака.mp3");
+    EXPECT_EQ(marked(), (std::vector<bool>{false, false, false}));
+
+    EntryTable untitled;
+    PlainHistory untitledHistory{untitled};
+    Editor fresh{{folder.path, shell, texts, folder.path}, untitled, untitledHistory};
+    fresh.AddRow();
+    EXPECT_FALSE(fresh.HasRecording(0));  // a base never saved has no sounds folder
 }
 
 TEST_F(EditorTest, UndoAndRedoEveryKindOfChange) {

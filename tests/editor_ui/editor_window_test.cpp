@@ -17,11 +17,12 @@
 #include <QToolButton>
 #include <cstdlib>
 
-#include "support/fake_editor_shell.h"
 #include "editor/anki_text.h"
 #include "editor/kvtml.h"
 #include "editor_ui/columns_dialog.h"
 #include "editor_ui/import_dialog.h"
+#include "sound/sounds_writer.h"
+#include "support/fake_editor_shell.h"
 #include "support/text_fits.h"
 
 namespace qrv::editor {
@@ -63,6 +64,26 @@ protected:
     std::filesystem::path file;
     std::unique_ptr<EditorWindow> window;
 };
+
+TEST_F(EditorWindowTest, AnEntryWithARecordingIsMarkedBesideItsNumberAndCtrlRPlaysIt) {
+    sound::SoundsWriter writer(file);
+    writer.Tie(sound::Side::Word, "dog", "собака", writer.Store("dog.ogg", "woof").name);
+    ASSERT_EQ(writer.Finish(), std::nullopt);
+    window->Start(file);
+    QAbstractItemModel* model = Table()->model();
+    EXPECT_EQ(model->headerData(0, Qt::Vertical).toString(), QStringLiteral("1"));
+    EXPECT_EQ(model->headerData(1, Qt::Vertical).toString(), QStringLiteral("2 \u266A"));
+    EXPECT_TRUE(model->headerData(1, Qt::Vertical, Qt::ToolTipRole).toString().contains(QStringLiteral("Ctrl+R")));
+
+    Table()->setFocus();
+    Table()->setCurrentIndex(model->index(1, 2));
+    Key(Qt::Key_R, Qt::ControlModifier);
+    ASSERT_EQ(shell.played.size(), 1u);
+    EXPECT_EQ(shell.played[0].filename(), "dog.ogg");
+    QAction* play = window->findChild<QAction*>(QStringLiteral("actPlayRecording"));
+    ASSERT_NE(play, nullptr);
+    EXPECT_EQ(play->text(), QStringLiteral("&Play the recording"));
+}
 
 TEST_F(EditorWindowTest, EditUndoSaveAndReopenThroughTheWidgets) {
     EXPECT_EQ(window->windowTitle(), QStringLiteral("animals.qrv - Quorvel base editor"));
@@ -216,9 +237,9 @@ TEST(ColumnsPreview, FieldsOfADeckAreChosenByName) {
         EXPECT_EQ(dialog.Mapping().source, (std::array<int, 3>{1, 2, 0}));
         qrv::test::ExpectEveryTextFits(&dialog);
         if (const char* folder = std::getenv("QRV_SCREENSHOTS"))
-            dialog.grab().save(QString::fromLocal8Bit(folder) +
-                               (language == EditorTexts::Language::English ? QStringLiteral("/editor-import.png")
-                                                                          : QStringLiteral("/editor-import-ru.png")));
+            dialog.grab().save(QString::fromLocal8Bit(folder) + (language == EditorTexts::Language::English
+                                                                     ? QStringLiteral("/editor-import.png")
+                                                                     : QStringLiteral("/editor-import-ru.png")));
     }
 }
 
@@ -234,10 +255,12 @@ TEST(ColumnsPreview, AWordListsColumnsAreNamedByLanguage) {
     ColumnsDialog dialog(texts, u"list.kvtml", list);
     auto* preview = dialog.findChild<QTableWidget*>(QStringLiteral("importPreview"));
     QStringList labels;
-    for (int column = 0; column < preview->columnCount(); ++column) labels << preview->horizontalHeaderItem(column)->text();
-    EXPECT_EQ(labels, (QStringList{QStringLiteral("English"), QStringLiteral("Столбец 2"),
-                                   QStringLiteral("English (произношение)"), QStringLiteral("Столбец 2 (произношение)"),
-                                   QStringLiteral("English (комментарий)"), QStringLiteral("Столбец 2 (комментарий)")}));
+    for (int column = 0; column < preview->columnCount(); ++column)
+        labels << preview->horizontalHeaderItem(column)->text();
+    EXPECT_EQ(labels,
+              (QStringList{QStringLiteral("English"), QStringLiteral("Столбец 2"),
+                           QStringLiteral("English (произношение)"), QStringLiteral("Столбец 2 (произношение)"),
+                           QStringLiteral("English (комментарий)"), QStringLiteral("Столбец 2 (комментарий)")}));
     auto* transcription = dialog.findChild<QComboBox*>(QStringLiteral("importColumn1"));
     EXPECT_EQ(transcription->currentText(), QStringLiteral("3: English (произношение)"));
     EXPECT_EQ(transcription->itemText(2), QStringLiteral("Столбец 2"));
@@ -263,8 +286,9 @@ TEST(BuiltEditor, ConvertsWithoutADisplayAndFailsInOneLine) {
               "saved as UTF-16): nothing imported\n");
     EXPECT_FALSE(std::filesystem::exists(folder.path / "ls.qrv"));
     // libxml2 would print its own lines about a failed conversion.
-    const auto japanese = folder.Write("japanese.kvtml", "<?xml version=\"1.0\" encoding=\"Shift_JIS\"?>\n"
-                                                         "<kvtml><e><o>\xF6\x81\xFF\x80</o></e></kvtml>");
+    const auto japanese = folder.Write("japanese.kvtml",
+                                       "<?xml version=\"1.0\" encoding=\"Shift_JIS\"?>\n"
+                                       "<kvtml><e><o>\xF6\x81\xFF\x80</o></e></kvtml>");
     EXPECT_EQ(run("--import '" + japanese.string() + "' --output '" + (folder.path / "j.qrv").string() + "'"), 1);
     EXPECT_EQ(ReadBytes(folder.path / "errors"),
               "qrv_editor: \"" + japanese.string() +

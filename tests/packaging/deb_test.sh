@@ -36,6 +36,10 @@ check "window system plug-ins depended on" grep -q 'qt6-qpa-plugins' <<<"$depend
 check "SQLite depended on, which the spaced review loads at run time" grep -q 'libsqlite3-0' <<<"$depends"
 check "zip and zstd depended on, for the editor's Anki import" grep -q 'libzip4.*libzstd1\|libzstd1.*libzip4' <<<"$depends"
 check "libxml2 depended on, with which the editor reads KVTML" grep -q 'libxml2' <<<"$depends"
+recommends=$(dpkg-deb -f "$deb" Recommends)
+check "espeak-ng recommended, which the pronunciation starts" grep -q 'espeak-ng' <<<"$recommends"
+check "GStreamer's playbin and decoders recommended, which play a base's recordings" \
+  grep -q 'gstreamer1.0-plugins-base.*gstreamer1.0-plugins-good' <<<"$recommends"
 check "a description" test -n "$(dpkg-deb -f "$deb" Description)"
 check "the command is a relative link into lib/quorvel" \
   test "$(readlink "$root/usr/bin/quorvel")" = ../lib/quorvel/quorvel

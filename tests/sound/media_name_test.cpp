@@ -22,6 +22,7 @@ TEST(MediaName, ANameIsKeptMadePlainOrRefusedWithItsReason) {
         {"猫 (1).ogg", "猫 (1).ogg"},
         {".hidden.wav", "hidden.wav"},  // no hidden file, nothing the file writer could take for its own
         {"...  x.opus", "x.opus"},
+        {".. . x.mp3", "x.mp3"},  // no dot left in front after the blanks go
         {longest, longest},
         {"../evil.mp3", "", NameRefusal::LeavesFolder},
         {"/etc/evil.mp3", "", NameRefusal::LeavesFolder},

@@ -37,7 +37,8 @@ TEST(SoundIndex, ADamagedLineIsSkippedAndKeptSoThatWritingBackLosesNothing) {
     const std::string bytes =
         "# side\tword\ttranslation\tfile\n"
         "word\tcat\tкот\tcat.mp3\r\n"
-        "# my own note\n"
+        "# my own note\r\n"  // kept with its line end
+        "word\tcat\r\r\n"
         "word\tdog\tсобака\n"                  // a field short
         "word\tdog\tсобака\tdog.mp3\textra\n"  // a field too many
         "voice\tdog\tсобака\tdog.mp3\n"        // no such side
@@ -49,7 +50,9 @@ TEST(SoundIndex, ADamagedLineIsSkippedAndKeptSoThatWritingBackLosesNothing) {
     const SoundIndex index = ParseSoundIndex(bytes);
     EXPECT_EQ(index.ties, (std::vector<SoundTie>{{Side::Word, "cat", "кот", "cat.mp3"},
                                                  {Side::Translation, "cow", "корова", "корова.mp3"}}));
-    EXPECT_EQ(index.otherLines.size(), 7u);
+    EXPECT_EQ(index.otherLines.size(), 8u);
+    EXPECT_EQ(index.otherLines[0], "# my own note\r");
+    EXPECT_EQ(index.otherLines[1], "word\tcat\r\r");
     const SoundIndex again = ParseSoundIndex(SoundIndexBytes(index));
     EXPECT_EQ(again.ties, index.ties);
     EXPECT_EQ(again.otherLines, index.otherLines);

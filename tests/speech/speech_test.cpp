@@ -2,7 +2,11 @@
 
 #include <functional>
 
+#include "platform/text.h"
+#include "sound/sounds_folder.h"
+#include "sound/sounds_writer.h"
 #include "support/program_stand_in.h"
+#include "support/sound_sink.h"
 #include "support/trainer_fixture.h"
 
 namespace qrv::test {
@@ -12,9 +16,7 @@ using Said = std::vector<std::string>;
 
 // The trainer with the built speech.so in its plug-ins folder and a stand-in espeak-ng first on PATH.
 struct SpeechTrainer : TrainerFixture {
-    SpeechTrainer() {
-        AddBuiltPlugin(Folder(), "speech");
-    }
+    SpeechTrainer() { AddBuiltPlugin(Folder(), "speech"); }
     ~SpeechTrainer() { Stop(); }  // releases the plug-in while the stand-in is still on PATH
 
     void StartWithSpeech(const std::string& overrides = "", bool on = true) {
@@ -138,24 +140,87 @@ TEST(Speech, ClosingTheWindowStopsTheWordAtOnce) {
     EXPECT_TRUE(ProgramStandIn::Reaped(cat));
 }
 
-TEST(Speech, WithoutEspeakNgItSaysSoOnceAndStaysQuietUntilItIsThere) {
+// Recordings of a base's words as an import keeps them: each a WAV file of audio distinct to its text.
+void Record(const std::filesystem::path& base,
+            const std::vector<std::tuple<sound::Side, std::string, std::string, std::string>>& sounds) {
+    sound::SoundsWriter writer(base);
+    for (const auto& [side, word, translation, said] : sounds)
+        writer.Tie(side, word, translation, writer.Store(said + ".wav", WaveFile(SamplesOf(said))).name);
+    ASSERT_EQ(writer.Finish(), std::nullopt);
+}
+
+TEST(Speech, AnEntrysOwnRecordingIsPlayedInPlaceOfEspeakNgAlsoInItsCompanionBases) {
     SpeechTrainer f;
+    const SoundSink sink(f.Folder() / "sink.raw");
     const auto base = f.Pets();
-    f.espeak.HideFromPath();
+    Record(base, {{sound::Side::Word, "cat", "кот", "cat"},
+                  {sound::Side::Word, "-ing", "суффикс", "ing"},
+                  {sound::Side::Translation, "собака", "dog", "dog"}});  // the translation's is not the word's
     f.StartWithSpeech();
     f.OpenThroughDialog(base);
-    const std::u16string notice =
-        u"Pronunciation: espeak-ng is not installed (not found on PATH), so words are not spoken. Install the "
-        u"espeak-ng package.";
-    EXPECT_EQ(f.Main().servbar.text, notice);
+    EXPECT_TRUE(sink.Receives(SamplesOf("cat")));
     f.Answer(u"кот");
-    EXPECT_EQ(f.Main().servbar.text, EnglishText(71));  // the program's own notice, not the same news again
-    EXPECT_TRUE(f.shell.boxes.empty());
-
-    f.espeak.PutOnPath();
+    EXPECT_EQ(f.espeak.Arguments(1), (Said{"-v|ru|-s|150|--|собака"}));
     f.Answer(u"dog");
-    EXPECT_EQ(f.espeak.Arguments(1), (Said{English("-ing")}));
-    EXPECT_EQ(f.Main().servbar.text, EnglishText(71));
+    EXPECT_TRUE(sink.Receives(SamplesOf("ing")));
+
+    // A mistakes base holds entries of the base it came from, whose recordings it plays.
+    const auto mistakes = f.WriteBase("pets - mistakes.qrv", {{"cat", "[kæt]", "кот"}, {"-ing", "[ɪŋ]", "суффикс"}});
+    f.OpenAgain(mistakes);
+    EXPECT_TRUE(sink.Receives(SamplesOf("cat")));
+    f.Answer(u"кот");
+    EXPECT_TRUE(sink.Receives(SamplesOf("ing")));
+
+    // A recording that is gone, or was never a sound, leaves the word to espeak-ng, and says why once.
+    std::filesystem::remove(sound::SoundsFolder(base) / "cat.wav");
+    std::filesystem::resize_file(sound::SoundsFolder(base) / "ing.wav", 10);
+    f.OpenAgain(base);
+    f.espeak.Calls(2);  // each call written down before the next word could stop it
+    f.Answer(u"кот");
+    f.espeak.Calls(3);
+    f.Answer(u"dog");
+    EXPECT_EQ(f.espeak.Arguments(4),
+              (Said{"-v|ru|-s|150|--|собака", English("cat"), "-v|ru|-s|150|--|собака", English("-ing")}));
+    EXPECT_EQ(f.Main().servbar.text.rfind(u"Pronunciation: a recording cannot be played: ", 0), 0u)
+        << ToStore(f.Main().servbar.text);
+}
+
+TEST(Speech, WithoutEspeakNgItSaysSoOnceARunForAMomentAndStaysQuietUntilItIsThere) {
+    const struct {
+        const char* language;
+        std::u16string notice;
+    } cases[] = {
+        {"English", u"Pronunciation: install espeak-ng to hear the words."},
+        {"Russian", u"Произношение: установите espeak-ng, чтобы слышать слова."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        SpeechTrainer f;
+        AddBuiltPack(f.Folder(), c.language);
+        const auto base = f.Pets();
+        f.espeak.HideFromPath();
+        f.StartWithSpeech(std::string("Language=") + c.language + "\r\n");
+        Tf_main& main = f.Main();
+        f.OpenThroughDialog(base);
+        EXPECT_EQ(main.servbar.text, c.notice);
+        f.clock.Advance(8000);  // the plug-ins' few seconds, never a lasting notice
+        EXPECT_NE(main.servbar.text, c.notice);
+        f.Answer(u"кот");
+        EXPECT_NE(main.servbar.text, c.notice);  // the program's own notice, not the same news again
+
+        main.pluglist.itemIndex = 0;  // switched off and on again in the same run: still not repeated
+        main.pluglistClick();
+        main.plug_offClick();
+        main.plug_onClick();
+        f.OpenAgain(base);
+        EXPECT_NE(main.servbar.text, c.notice);
+        EXPECT_TRUE(f.shell.boxes.empty());
+
+        f.espeak.PutOnPath();
+        f.Answer(u"кот");
+        EXPECT_EQ(f.espeak.Arguments(1), (Said{"-v|ru|-s|150|--|собака"}));
+        EXPECT_NE(main.servbar.text, c.notice);
+    }
 }
 
 TEST(Speech, SwitchedOffItSaysNothingAndSwitchedOnInAPassItFollowsFromTheNextWord) {

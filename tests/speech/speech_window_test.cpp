@@ -14,10 +14,12 @@
 #include <QSpinBox>
 #include <QTest>
 
+#include "sound/sounds_writer.h"
 #include "support/program_folder.h"
 #include "support/program_stand_in.h"
-#include "support/trainer_fixture.h"
+#include "support/sound_sink.h"
 #include "support/text_fits.h"
+#include "support/trainer_fixture.h"
 
 namespace qrv {
 namespace {
@@ -110,6 +112,34 @@ TEST_P(SpeechWindowTest, AChosenVoiceOrSpeedIsStoredAtOnceAndWhatIsNoVoiceIsRefu
     EXPECT_FALSE(problem->isVisible());
     QTest::mouseClick(Find<QPushButton>(window, "speech_try_cyrillic"), Qt::LeftButton);
     EXPECT_EQ(espeak.Arguments(1), (std::vector<std::string>{"-v|uk|-s|120|--|Привет"}));
+}
+
+TEST_P(SpeechWindowTest, SaysWhetherTheWordAndTheTranslationHaveRecordingsAndPlaysThem) {
+    const test::SoundSink sink(f.Folder() / "sink.raw");
+    const auto base = f.WriteBase("pets.qrv", {{"cat", "[kæt]", "кот"}, {"dog", "[dɒɡ]", "пёс"}});
+    sound::SoundsWriter writer(base);
+    const auto stored = writer.Store("кот.wav", test::WaveFile(test::SamplesOf("kot")));
+    writer.Tie(sound::Side::Translation, "cat", "кот", stored.name);
+    ASSERT_EQ(writer.Finish(), std::nullopt);
+    QDialog* window = Open();
+    ASSERT_NE(window, nullptr);
+    auto* sources = Find<QLabel>(window, "speech_sources");
+    EXPECT_FALSE(sources->isVisible());  // nothing on display
+
+    f.OpenThroughDialog(base);
+    espeak.Calls(1);
+    const bool russian = std::string(GetParam()) == "Russian";
+    EXPECT_EQ(sources->text(), russian ? QStringLiteral("Слово: espeak-ng. Перевод: своя запись.")
+                                       : QStringLiteral("The word: espeak-ng. The translation: its own recording."));
+    EXPECT_FALSE(sources->text().contains(QStringLiteral("кот")));  // no file name gives the answer away
+    QTest::mouseClick(Find<QPushButton>(window, "speech_say_translation"), Qt::LeftButton);
+    EXPECT_TRUE(sink.Receives(test::SamplesOf("kot")));
+    EXPECT_EQ(espeak.Arguments(1), (std::vector<std::string>{"-v|en|-s|150|--|cat"}));
+
+    f.Answer(u"кот");
+    espeak.Calls(2);
+    EXPECT_EQ(sources->text(), russian ? QStringLiteral("Слово: espeak-ng. Перевод: espeak-ng.")
+                                       : QStringLiteral("The word: espeak-ng. The translation: espeak-ng."));
 }
 
 TEST_P(SpeechWindowTest, WithoutEspeakNgTheWindowSaysHowToGetIt) {

@@ -74,6 +74,10 @@ public:
         return startResult;
     }
     void EndProgram() override { ended = true; }
+    std::optional<std::string> PlaySound(const std::filesystem::path& file) override {
+        played.push_back(file);
+        return playFailure;
+    }
 
     std::deque<SaveAnswer> saveAnswers;
     std::deque<bool> confirmAnswers;
@@ -83,6 +87,7 @@ public:
     std::optional<ColumnMapping> columnsOverride;
     bool cancelProgress = false;
     bool startResult = true;
+    std::optional<std::string> playFailure;
     std::u16string clipboard;
 
     std::vector<Box> boxes;
@@ -94,6 +99,7 @@ public:
     int progressEnded = 0;
     std::vector<std::vector<std::string>> started;
     bool ended = false;
+    std::vector<std::filesystem::path> played;
 
 private:
     template <class T>

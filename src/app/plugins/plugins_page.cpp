@@ -198,9 +198,13 @@ bool Tf_main::ShowPluginNotice(const Notice& notice) {
     return true;
 }
 
+// A plug-in's few seconds are over: the bar shows again what the text covered (a plug-in's lasting text, or
+// the program's notice), and nothing when it covered nothing, so that no passing text stays.
 void Tf_main::Timer9Timer() {
     Timer9.SetEnabled(false);
     ProgramNotice = RestoreNotice;
+    if (LastingNotice) return ShowLastingNotice(*LastingNotice);
+    if (ProgramNotice.text.empty()) servbar.text.clear();
     ShowProgramNotice();
 }
 

@@ -24,6 +24,16 @@ struct PluginTrainer : TrainerFixture {
         SysFreeString(info.Text);
         return shown;
     }
+    bool LastingText(const char16_t* text, int32_t colour, int32_t style) {
+        const QRV_GUID iid = QRV_IID_QRV_CORE_EX_INIT;
+        IQRVCoreEx* ex = nullptr;
+        if (Core()->lpVtbl->QueryInterface(Core(), &iid, reinterpret_cast<void**>(&ex)) != QRV_S_OK) return false;
+        TSvcTextInfo info{SysAllocString(text), colour, style};
+        const bool shown = ex->lpVtbl->SetLastingServiceText(ex, &info) == 1;
+        SysFreeString(info.Text);
+        ex->lpVtbl->Release(ex);
+        return shown;
+    }
 };
 
 const std::u16string kOn = EnglishText(86), kOff = EnglishText(87);
@@ -131,13 +141,22 @@ TEST(PluginServiceText, RedBoldTextGivesWayToTheEarlierNoticeAfterEightSeconds) 
     EXPECT_FALSE(main.Timer9.Enabled());
 }
 
-TEST(PluginServiceText, WithoutAProgramNoticeThePluginTextStays) {
+TEST(PluginServiceText, AfterEightSecondsThePluginTextGivesWayToALastingTextOrToNothing) {
     PluginTrainer f;
     f.Start();
-    ASSERT_TRUE(f.ServiceText(u"stays", 1, 0));
-    f.clock.Advance(20000);
-    EXPECT_EQ(f.Main().servbar.text, u"stays");
+    Tf_main& main = f.Main();
+    ASSERT_TRUE(f.ServiceText(u"for a moment", 1, 0));
+    f.clock.Advance(8000);
+    EXPECT_EQ(main.servbar.text, u"");  // no notice beneath it: it goes all the same
     EXPECT_FALSE(f.ServiceText(u"", 1, 0));
+
+    ASSERT_TRUE(f.LastingText(u"lasting", 3, 0));
+    ASSERT_TRUE(f.ServiceText(u"for a moment", 1, 0));
+    EXPECT_EQ(main.servbar.text, u"for a moment");
+    f.clock.Advance(8000);
+    EXPECT_EQ(main.servbar.text, u"lasting");
+    EXPECT_EQ(main.servbar.font.colour, colour::Green);
+    EXPECT_FALSE(main.Timer9.Enabled());
 }
 
 TEST(PluginHostServices, OptionsFromAPluginChangeControlsWithoutHandlersOrWrites) {
