@@ -19,6 +19,7 @@ public:
     TrOptions GetTrOptions() override { return {}; }
     void SetTrOptions(const TrOptions&) override {}
     void LockTraining(bool) override {}
+    AnswerCheck LastAnswerCheck() override { return {}; }
     std::array<std::string, 5> GetBases() override { return {}; }
     std::u16string PluginMark(bool) override { return {}; }
     void ShowMessage(const std::u16string&) override {}

@@ -63,10 +63,11 @@
  * QRV_SDK_VERSION_MAJOR + QRV_SDK_VERSION_MINOR / 10, counted exactly, so a minor part of 10 or more
  * counts in tenths (with the host at 1.2, 0.12 is accepted and 1.20 refused). Set them to these macros
  * to need exactly the version you build against; a plug-in that can do without what a version added
- * (IQRVCoreEx came with 1.2) states the version before it, and asks for the addition at run time.
+ * (IQRVCoreEx came with 1.2, IQRVAnswerCheck with 1.3) states the version before it, and asks for the
+ * addition at run time.
  * qrv_SdkVersionAccepted is the rule itself, as the host applies it. */
 #define QRV_SDK_VERSION_MAJOR 1
-#define QRV_SDK_VERSION_MINOR 2
+#define QRV_SDK_VERSION_MINOR 3
 
 /* stdcall on 32-bit x86 (the callee removes its arguments), the platform's C convention elsewhere. */
 #if defined(__i386__) || defined(_M_IX86)
@@ -115,9 +116,10 @@ typedef struct QRV_GUID {
 #define QRV_IID_QRV_INIT {0x00000000u, 0x0000u, 0x0000u, {0, 0, 0, 0, 0, 0, 0, 0}}
 /* clang-format on */
 
-/* IQRVCoreEx's identifier (SDK 1.2). */
+/* IQRVCoreEx's identifier (SDK 1.2) and IQRVAnswerCheck's (SDK 1.3). */
 /* clang-format off */
 #define QRV_IID_QRV_CORE_EX_INIT {0x51525643u, 0x4578u, 0x0102u, {0x51, 0x75, 0x6F, 0x72, 0x76, 0x65, 0x6C, 0x31}}
+#define QRV_IID_QRV_ANSWER_CHECK_INIT {0x51525643u, 0x4163u, 0x0103u, {0x51, 0x75, 0x6F, 0x72, 0x76, 0x65, 0x6C, 0x31}}
 /* clang-format on */
 
 static inline int qrv_IsEqualGUID(const QRV_GUID* a, const QRV_GUID* b) {
@@ -279,7 +281,8 @@ typedef struct IQRVPlugin IQRVPlugin;
 
 /* The host interface, implemented by the program. */
 typedef struct IQRVCoreVtbl {
-    /* 0: IUnknown's identifier or the all-zero one: the host object, one reference added; any other:
+    /* 0: IUnknown's identifier or the all-zero one: the host object, one reference added; IQRVCoreEx's
+     * (SDK 1.2) and IQRVAnswerCheck's (SDK 1.3): that interface of it, one reference added; any other:
      * QRV_E_NOINTERFACE and a null result. */
     QRV_HRESULT(QRV_STDCALL* QueryInterface)(IQRVCore* self, const QRV_GUID* iid, void** object);
     uint32_t(QRV_STDCALL* AddRef)(IQRVCore* self);  /* 1 */
@@ -337,7 +340,8 @@ struct IQRVPlugin {
 typedef struct IQRVCoreEx IQRVCoreEx;
 typedef struct IQRVCoreExVtbl {
     /* 0 to 2: the same host object as IQRVCore, and the same references; QueryInterface hands out
-     * IQRVCore for IUnknown's or the all-zero identifier, this interface for its own. */
+     * IQRVCore for IUnknown's or the all-zero identifier, this interface for its own, IQRVAnswerCheck for
+     * its (SDK 1.3). */
     QRV_HRESULT(QRV_STDCALL* QueryInterface)(IQRVCoreEx* self, const QRV_GUID* iid, void** object);
     uint32_t(QRV_STDCALL* AddRef)(IQRVCoreEx* self);
     uint32_t(QRV_STDCALL* Release)(IQRVCoreEx* self);
@@ -352,6 +356,43 @@ typedef struct IQRVCoreExVtbl {
 
 struct IQRVCoreEx {
     const IQRVCoreExVtbl* lpVtbl;
+};
+
+/* How the trainer took the last answer it checked (SDK 1.3). Host-owned, returned by GetAnswerCheck: valid
+ * until the next call into the host; never change it. */
+typedef struct TAnswerCheck {
+    int32_t EntryIndex;  /* 0 number in the base of the entry answered; 0 when no answer was checked since
+                            the base was opened or the pass started again */
+    int32_t Verdict;     /* 4 a QRV_VERDICT_ code */
+    uint8_t Shown;       /* 8 1 when the show button revealed this entry's translation after the entry came
+                            up and before this answer */
+    uint8_t Reserved[3]; /* 9 always 0 */
+} TAnswerCheck;          /* 12 bytes */
+
+/* Verdict codes of TAnswerCheck. */
+#define QRV_VERDICT_WRONG ((int32_t)0)
+#define QRV_VERDICT_EXACT ((int32_t)1)    /* the translation itself, code unit for code unit */
+#define QRV_VERDICT_BY_RULES ((int32_t)2) /* right only through the answer rules the user chose: letter case,
+                                             accents, blanks, an alternative */
+
+/* More of the host, since SDK 1.3: asked for through QueryInterface of IQRVCore or IQRVCoreEx with
+ * QRV_IID_QRV_ANSWER_CHECK_INIT, which hands over a counted reference (Release it when done). A host
+ * older than 1.3 answers QRV_E_NOINTERFACE. */
+typedef struct IQRVAnswerCheck IQRVAnswerCheck;
+typedef struct IQRVAnswerCheckVtbl {
+    /* 0 to 2: the same host object as IQRVCore, and the same references; QueryInterface hands out
+     * IQRVCore for IUnknown's or the all-zero identifier, IQRVCoreEx and this interface for theirs. */
+    QRV_HRESULT(QRV_STDCALL* QueryInterface)(IQRVAnswerCheck* self, const QRV_GUID* iid, void** object);
+    uint32_t(QRV_STDCALL* AddRef)(IQRVAnswerCheck* self);
+    uint32_t(QRV_STDCALL* Release)(IQRVAnswerCheck* self);
+    /* 3: how the last checked answer was taken, wrong ones under "Repeat input" included (see
+     * TAnswerCheck); asked from the HandleTrInfo and the PM_ANSWER_CHECKED that follow an answer, it
+     * describes that answer. Host-owned: valid until the next call into the host; never change it. */
+    const TAnswerCheck*(QRV_STDCALL* GetAnswerCheck)(IQRVAnswerCheck* self);
+} IQRVAnswerCheckVtbl;
+
+struct IQRVAnswerCheck {
+    const IQRVAnswerCheckVtbl* lpVtbl;
 };
 
 /* The export every plug-in library has, named "LoadPlugin". Called once at start-up: store a counted

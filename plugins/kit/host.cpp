@@ -10,21 +10,27 @@ namespace qrv::kit {
 
 namespace {
 
-// The host's further interface, where the host has one (SDK 1.2 on).
-IQRVCoreEx* AskForCoreEx(IQRVCore* core) {
-    const QRV_GUID iid = QRV_IID_QRV_CORE_EX_INIT;
+// One of the host's further interfaces, where the host has it.
+template <class Interface>
+Interface* AskFor(IQRVCore* core, const QRV_GUID& iid) {
     void* object = nullptr;
-    return core->lpVtbl->QueryInterface(core, &iid, &object) == QRV_S_OK ? static_cast<IQRVCoreEx*>(object)
-                                                                        : nullptr;
+    return core->lpVtbl->QueryInterface(core, &iid, &object) == QRV_S_OK ? static_cast<Interface*>(object) : nullptr;
 }
+
+const QRV_GUID kCoreEx = QRV_IID_QRV_CORE_EX_INIT;
+const QRV_GUID kAnswerCheck = QRV_IID_QRV_ANSWER_CHECK_INIT;
 
 }  // namespace
 
-Host::Host(IQRVCore* core) : core_(core), coreEx_(AskForCoreEx(core)) {
+Host::Host(IQRVCore* core)
+    : core_(core),
+      coreEx_(AskFor<IQRVCoreEx>(core, kCoreEx)),
+      answerCheck_(AskFor<IQRVAnswerCheck>(core, kAnswerCheck)) {
     core_->lpVtbl->AddRef(core_);
 }
 
 Host::~Host() {
+    if (answerCheck_) answerCheck_->lpVtbl->Release(answerCheck_);
     if (coreEx_) coreEx_->lpVtbl->Release(coreEx_);
     core_->lpVtbl->Release(core_);
 }
@@ -76,6 +82,13 @@ void Host::OpenBase(const std::filesystem::path& base) {
     record.BlockNotices = options.blockNotices ? 1 : 0;
     record.Statistics = options.statisticsShown ? 1 : 0;
     core_->lpVtbl->SetTrOptions(core_, &record);
+}
+
+std::optional<TAnswerCheck> Host::LastAnswerCheck() const {
+    if (!answerCheck_) return std::nullopt;
+    const TAnswerCheck* check = answerCheck_->lpVtbl->GetAnswerCheck(answerCheck_);
+    if (!check) return std::nullopt;
+    return *check;
 }
 
 void Host::NoteOptions(const TTrOptions& sent) {

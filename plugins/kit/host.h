@@ -34,6 +34,9 @@ public:
     // changes nothing else.
     void OpenBase(const std::filesystem::path& base);
 
+    // How the trainer took the last answer it checked; none where the host is older than SDK 1.3.
+    std::optional<TAnswerCheck> LastAnswerCheck() const;
+
     // The options the host sent last; the plug-in base class keeps this up to date.
     void NoteOptions(const TTrOptions& sent);
 
@@ -48,7 +51,8 @@ private:
     Options CurrentOptions() const;
 
     IQRVCore* core_;
-    IQRVCoreEx* coreEx_;  // null where the host is older than SDK 1.2
+    IQRVCoreEx* coreEx_;            // null where the host is older than SDK 1.2
+    IQRVAnswerCheck* answerCheck_;  // null where the host is older than SDK 1.3
     std::optional<Options> sent_;
 };
 

@@ -6,9 +6,6 @@
 namespace qrv::review {
 namespace {
 
-constexpr double kMinStability = 0.001;
-constexpr double kMaxStability = 36500;
-
 // JavaScript's Math.round: a half goes up, also below zero.
 double RoundHalfUp(double x) {
     const double down = std::floor(x);
@@ -21,10 +18,6 @@ double Round8(double x) {
     return RoundHalfUp(x * 1e8) / 1e8;
 }
 
-double Clamp(double value, double low, double high) {
-    return std::min(std::max(value, low), high);
-}
-
 }  // namespace
 
 bool IsDueBefore(const CardState& card, Seconds moment) {
@@ -33,25 +26,21 @@ bool IsDueBefore(const CardState& card, Seconds moment) {
 
 Scheduler::Scheduler(const Parameters& parameters) : p_(parameters) {
     decay_ = -p_.w[20];
-    // Chosen so that recall is 90% when the elapsed days equal the stability.
-    factor_ = Round8(std::exp(std::pow(decay_, -1) * std::log(0.9)) - 1);
+    factor_ = model::Factor(decay_, Round8);
     interval_modifier_ = Round8((std::pow(p_.desired_retention, 1 / decay_) - 1) / factor_);
     easiest_difficulty_ = InitialDifficulty(4);
 }
 
 double Scheduler::InitialDifficulty(int grade) const {
-    return Round8(p_.w[4] - std::exp((grade - 1) * p_.w[5]) + 1);
+    return model::InitialDifficulty(p_.w, grade, Round8);
 }
 
 double Scheduler::NextDifficulty(double difficulty, int grade) const {
-    const double change = -p_.w[6] * (grade - 3);
-    // The step shrinks as the difficulty nears 10, so it never sticks there.
-    const double damped = difficulty + Round8(change * (10 - difficulty) / 9);
-    return Clamp(Round8(p_.w[7] * easiest_difficulty_ + (1 - p_.w[7]) * damped), 1, 10);
+    return model::NextDifficulty(p_.w, easiest_difficulty_, difficulty, grade, Round8);
 }
 
 double Scheduler::Retrievability(int elapsed_days, double stability) const {
-    return Round8(std::pow(1 + factor_ * elapsed_days / stability, decay_));
+    return model::Retrievability(factor_, decay_, elapsed_days, stability, Round8);
 }
 
 Scheduler::PerGrade<double> Scheduler::FirstStabilities() const {
@@ -61,18 +50,14 @@ Scheduler::PerGrade<double> Scheduler::FirstStabilities() const {
 }
 
 Scheduler::PerGrade<double> Scheduler::NextStabilities(const CardState& card, int elapsed_days) const {
-    const auto& w = p_.w;
     const double s = card.stability, d = card.difficulty;
     const double r = Retrievability(elapsed_days, s);
-    const double after_lapse =
-        Round8(Clamp(w[11] * std::pow(d, -w[12]) * (std::pow(s + 1, w[13]) - 1) * std::exp((1 - r) * w[14]),
-                     kMinStability, kMaxStability));
-    const double growth = std::exp(w[8]) * (11 - d) * std::pow(s, -w[9]) * (std::exp((1 - r) * w[10]) - 1);
-    const auto recalled = [&](double bonus) {
-        return Round8(Clamp(s * (1 + growth * bonus), kMinStability, kMaxStability));
-    };
-    // A lapse never raises the stability.
-    return {Clamp(Round8(s), kMinStability, after_lapse), recalled(w[15]), recalled(1), recalled(w[16])};
+    const double growth = model::RecallGrowth(p_.w, s, d, r);
+    PerGrade<double> result;
+    result[0] = model::StabilityAfterLapse(p_.w, s, d, r, Round8);
+    for (int g = 2; g <= 4; ++g)
+        result[g - 1] = model::StabilityAfterRecall(s, growth, model::RecallBonus(p_.w, g), Round8);
+    return result;
 }
 
 int Scheduler::Interval(double stability) const {
@@ -95,7 +80,7 @@ CardState Scheduler::Review(const CardState& card, Seconds at, Grade grade) cons
     PerGrade<double> stabilities;
     if (card.IsNew()) {
         stabilities = FirstStabilities();
-        next.difficulty = Clamp(InitialDifficulty(g), 1, 10);
+        next.difficulty = model::Clamp(InitialDifficulty(g), 1, 10);
     } else {
         stabilities = NextStabilities(card, std::max(0, UtcDaysBetween(card.last_review, at)));
         next.difficulty = NextDifficulty(card.difficulty, g);

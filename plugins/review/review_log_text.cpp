@@ -53,4 +53,15 @@ std::string FormatReplayLine(std::string_view card, const CardState& state) {
     return line;
 }
 
+std::string FormatWeights(const Weights& w) {
+    std::string text;
+    for (double weight : w) {
+        char number[32];
+        std::snprintf(number, sizeof number, "%.4f", weight);
+        if (!text.empty()) text += ", ";
+        text += number;
+    }
+    return text;
+}
+
 }  // namespace qrv::review

@@ -28,4 +28,7 @@ ParsedReviewLine ParseReviewLine(std::string_view line);
 // time, separated by tabs, with the line feed.
 std::string FormatReplayLine(std::string_view card, const CardState& state);
 
+// The 21 weights as a learner copies them: 4 decimals, separated by a comma and a space.
+std::string FormatWeights(const Weights& w);
+
 }  // namespace qrv::review

@@ -1,12 +1,15 @@
 #include "review/review_plugin.h"
 
+#include "review/answer_grade.h"
 #include "review/review_texts.h"
 #include "u_plug_msg.h"
 
 namespace qrv::review {
 
 ReviewPlugin::ReviewPlugin(IQRVCore* core)
-    : Plugin(core, {texts::kName, texts::kAuthor, texts::kDescription}), reviewer_(GetHost()) {
+    : Plugin(core, {texts::kName, texts::kAuthor, texts::kDescription}),
+      options_([this] { return PluginsFile(kOptionsFile); }, LoadOptions, SaveOptions),
+      reviewer_(GetHost()) {
     reviewer_.SetLanguage(Language());
     follower_.onPassStarted = [this](const std::u16string& basePath) { PassStarted(basePath); };
     follower_.onAnswered = [this](const kit::AnsweredEntry& entry) { Answered(entry); };
@@ -37,14 +40,15 @@ void ReviewPlugin::PassStarted(const std::u16string& basePath) {
 }
 
 void ReviewPlugin::Answered(const kit::AnsweredEntry& entry) {
-    reviewer_.Answered(entry);
+    reviewer_.Answered(entry, GradeOf(entry, GetHost().LastAnswerCheck(), options_.Get().everyRightIsGood));
     auto* window = OptionsWindowAs<ReviewWindow>();
     if (window && window->Visible()) window->Refresh();
 }
 
 std::unique_ptr<kit::OptionsWindow> ReviewPlugin::MakeOptionsWindow() {
     if (!ReviewWindow::CanBeShown()) return nullptr;
-    return std::make_unique<ReviewWindow>(Language(), reviewer_);
+    return std::make_unique<ReviewWindow>(Language(), reviewer_, options_.Get(),
+                                          [this](const ReviewOptions& options) { return options_.Change(options); });
 }
 
 }  // namespace qrv::review

@@ -65,6 +65,17 @@ inline constexpr kit::Text kColumnsNote{u"Entries due; the 7 and 30 days begin t
 inline constexpr kit::Text kBaseMissing{u"%1 (not found)", u"%1 (не найдена)"};
 inline constexpr kit::Text kNoHistory{u"No answers recorded yet: switch the spaced review on and train a base.",
                                       u"Ответов ещё нет: включите интервальное повторение и потренируйте базу."};
+inline constexpr kit::Text kEveryRightIsGood{u"Count every right answer as Good, however it was typed",
+                                             u"Считать каждый верный ответ «хорошим», как бы он ни был набран"};
+inline constexpr kit::Text kGradingExplained{
+    u"Otherwise an answer right only because an answer rule forgave it (letter case, accents, blanks, an "
+    u"alternative) counts as Hard and comes back sooner, and one typed after “Show” revealed the translation "
+    u"counts as forgotten.",
+    u"Иначе ответ, верный лишь благодаря правилу проверки (регистр, ударения, пробелы, вариант), считается "
+    u"трудным и возвращается раньше, а ответ, набранный после того, как «Показать» открыла перевод, "
+    u"считается забытым."};
+inline constexpr kit::Text kNotStored{u"The choice holds until the program ends, but it cannot be kept: %1",
+                                      u"Выбор действует до закрытия программы, но сохранить его не удаётся: %1"};
 inline constexpr kit::Text kOpenDue{u"Open today's due base", u"Открыть базу на сегодня"};
 inline constexpr kit::Text kClose{u"Close", u"Закрыть"};
 

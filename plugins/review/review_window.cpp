@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFontMetrics>
@@ -49,8 +50,12 @@ struct ReviewWindow::Widgets {
     QPushButton* open = nullptr;
     std::vector<BaseOutlook> shown;
     std::u16string openProblem;
+    std::u16string storeProblem;
+    ReviewOptions options;
+    Choose choose;
 
-    Widgets(std::u16string languageName, Reviewer& owner) : language(std::move(languageName)), reviewer(owner) {}
+    Widgets(std::u16string languageName, Reviewer& owner, const ReviewOptions& chosen, Choose chooser)
+        : language(std::move(languageName)), reviewer(owner), options(chosen), choose(std::move(chooser)) {}
 
     QString Text(const kit::Text& text) const { return Q(kit::Pick(text, language)); }
 
@@ -63,6 +68,7 @@ struct ReviewWindow::Widgets {
     void UpdateButton();
     void ShowProblem();
     void OpenDueBase();
+    QCheckBox* BuildGradingChoice();
 };
 
 void ReviewWindow::Widgets::Build() {
@@ -87,6 +93,7 @@ void ReviewWindow::Widgets::Build() {
     note->setObjectName(QStringLiteral("review_note"));
     note->setWordWrap(true);
     layout->addWidget(note);
+    layout->addWidget(BuildGradingChoice());
 
     problem = new QLabel;
     problem->setObjectName(QStringLiteral("review_problem"));
@@ -131,6 +138,21 @@ QTableWidget* ReviewWindow::Widgets::BuildTable() {
     QObject::connect(bases, &QTableWidget::itemSelectionChanged, &dialog, [this] { UpdateButton(); });
     QObject::connect(bases, &QTableWidget::cellDoubleClicked, &dialog, [this] { OpenDueBase(); });
     return bases;
+}
+
+QCheckBox* ReviewWindow::Widgets::BuildGradingChoice() {
+    auto* check = new QCheckBox(Text(texts::kEveryRightIsGood));
+    check->setObjectName(QStringLiteral("review_every_right_good"));
+    check->setAccessibleName(check->text());
+    check->setToolTip(Text(texts::kGradingExplained));
+    check->setChecked(options.everyRightIsGood);
+    QObject::connect(check, &QCheckBox::toggled, &dialog, [this](bool on) {
+        options.everyRightIsGood = on;
+        const std::optional<std::string> failure = choose(options);
+        storeProblem = failure ? kit::Format(kit::Pick(texts::kNotStored, language), {kit::Utf16(*failure)}) : u"";
+        ShowProblem();
+    });
+    return check;
 }
 
 void ReviewWindow::Widgets::Fill() {
@@ -186,7 +208,8 @@ void ReviewWindow::Widgets::UpdateButton() {
 }
 
 void ReviewWindow::Widgets::ShowProblem() {
-    const std::u16string& text = openProblem.empty() ? reviewer.Problem() : openProblem;
+    const std::u16string& text =
+        !storeProblem.empty() ? storeProblem : (openProblem.empty() ? reviewer.Problem() : openProblem);
     problem->setText(Q(text));
     problem->setVisible(!text.empty());
 }
@@ -198,8 +221,8 @@ void ReviewWindow::Widgets::OpenDueBase() {
     Fill();
 }
 
-ReviewWindow::ReviewWindow(std::u16string language, Reviewer& reviewer)
-    : widgets_(std::make_unique<Widgets>(std::move(language), reviewer)) {
+ReviewWindow::ReviewWindow(std::u16string language, Reviewer& reviewer, const ReviewOptions& options, Choose choose)
+    : widgets_(std::make_unique<Widgets>(std::move(language), reviewer, options, std::move(choose))) {
     widgets_->Build();
 }
 

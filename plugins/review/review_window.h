@@ -1,18 +1,24 @@
 #pragma once
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "kit/options_window.h"
+#include "review/review_options.h"
 #include "review/reviewer.h"
 
 namespace qrv::review {
 
 // The spaced review's options window: for each base the history knows, the entries due today, tomorrow
-// and within 7 and 30 days, and a button that opens the selected base's due base of today. It blocks
-// nothing: the program's window stays usable beside it.
+// and within 7 and 30 days, a button that opens the selected base's due base of today, and the choice of
+// how answers are graded. It blocks nothing: the program's window stays usable beside it.
 class ReviewWindow : public kit::OptionsWindow {
 public:
-    ReviewWindow(std::u16string language, Reviewer& reviewer);
+    // Takes the options chosen; why they could not be kept, if they could not.
+    using Choose = std::function<std::optional<std::string>(const ReviewOptions&)>;
+
+    ReviewWindow(std::u16string language, Reviewer& reviewer, const ReviewOptions& options, Choose choose);
     ~ReviewWindow() override;
     ReviewWindow(const ReviewWindow&) = delete;
     ReviewWindow& operator=(const ReviewWindow&) = delete;

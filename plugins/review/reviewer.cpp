@@ -98,7 +98,7 @@ kit::CompanionFiles& Reviewer::Companions() {
     return *companions_;
 }
 
-void Reviewer::Answered(const kit::AnsweredEntry& entry) {
+void Reviewer::Answered(const kit::AnsweredEntry& entry, Grade grade) {
     ReviewStore* store = Store();
     if (!store) return;
     Guarded([&] {
@@ -106,7 +106,7 @@ void Reviewer::Answered(const kit::AnsweredEntry& entry) {
         store->Record({Companions().OriginOf(base).value_or(base).string(),
                        {kit::Utf8(entry.word), kit::Utf8(entry.translation)},
                        kit::Now(),
-                       entry.WrongAtLeastOnce() ? Grade::Again : Grade::Good});
+                       grade});
     });
 }
 

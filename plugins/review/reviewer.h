@@ -45,7 +45,7 @@ public:
     void SetLanguage(std::u16string language) { language_ = std::move(language); }
 
     void BaseOpened(const std::u16string& basePath);
-    void Answered(const kit::AnsweredEntry& entry);
+    void Answered(const kit::AnsweredEntry& entry, Grade grade);
     // Closes the database, to be opened again at the next need.
     void Close() { store_.reset(); }
 

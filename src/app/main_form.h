@@ -192,6 +192,7 @@ public:
     TrOptions GetTrOptions() override;
     void SetTrOptions(const TrOptions& options) override;
     void LockTraining(bool lock) override;
+    AnswerCheck LastAnswerCheck() override;
     std::array<std::string, 5> GetBases() override;
     std::u16string PluginMark(bool on) override;
     void ShowMessage(const std::u16string& text) override;
@@ -208,6 +209,8 @@ public:
     std::u16string LastOpenedBase;  // the base opened last, for HC_REOPEN_BASE
     SessionCounters Counters;
     std::array<std::string, BaseLists::kSlots + 1> AnswerList;  // slots 1..300
+    AnswerCheck LastCheck;      // how the last answer of the pass was taken, for the plug-ins that ask
+    int32_t RevealedEntry = 0;  // the entry whose translation "Show" revealed last in the pass
     int32_t ClockHours = 0, ClockMinutes = 0, ClockSeconds = 0;
     Notice ProgramNotice;
     Notice RestoreNotice;                    // shown again when a plug-in's text ends

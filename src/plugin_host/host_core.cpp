@@ -10,10 +10,12 @@ namespace {
 const QRV_GUID kIidUnknown = QRV_IID_IUNKNOWN_INIT;
 const QRV_GUID kIidQrv = QRV_IID_QRV_INIT;
 const QRV_GUID kIidQrvCoreEx = QRV_IID_QRV_CORE_EX_INIT;
+const QRV_GUID kIidQrvAnswerCheck = QRV_IID_QRV_ANSWER_CHECK_INIT;
 
-// Records nobody fills, for GetBases and GetTrOptions once the host is gone.
+// Records nobody fills, for GetBases, GetTrOptions and GetAnswerCheck once the host is gone.
 TBases gNoBases{};
 const TTrOptions gNoOptions{};
+const TAnswerCheck gNoAnswerCheck{};
 
 }  // namespace
 
@@ -26,12 +28,19 @@ const IQRVCoreVtbl TQRVCore::kSlots = {
 };
 
 const IQRVCoreExVtbl TQRVCore::kExSlots = {
-    &TQRVCore::QueryInterfaceEx, &TQRVCore::AddRefEx,
-    &TQRVCore::ReleaseEx,        &TQRVCore::GetTrOptions,
+    &TQRVCore::QueryInterfaceEx,      &TQRVCore::AddRefEx, &TQRVCore::ReleaseEx, &TQRVCore::GetTrOptions,
     &TQRVCore::SetLastingServiceText,
 };
 
-TQRVCore::TQRVCore(PluginHost& host) : IQRVCore{&kSlots}, IQRVCoreEx{&kExSlots}, host_(&host) {}
+const IQRVAnswerCheckVtbl TQRVCore::kCheckSlots = {
+    &TQRVCore::QueryInterfaceCheck,
+    &TQRVCore::AddRefCheck,
+    &TQRVCore::ReleaseCheck,
+    &TQRVCore::GetAnswerCheck,
+};
+
+TQRVCore::TQRVCore(PluginHost& host)
+    : IQRVCore{&kSlots}, IQRVCoreEx{&kExSlots}, IQRVAnswerCheck{&kCheckSlots}, host_(&host) {}
 
 TQRVCore* TQRVCore::Create(PluginHost& host) {
     return new TQRVCore(host);
@@ -47,6 +56,8 @@ QRV_HRESULT QRV_STDCALL TQRVCore::QueryInterface(IQRVCore* self, const QRV_GUID*
         *object = static_cast<IQRVCore*>(&core);
     else if (qrv_IsEqualGUID(iid, &kIidQrvCoreEx))
         *object = static_cast<IQRVCoreEx*>(&core);
+    else if (qrv_IsEqualGUID(iid, &kIidQrvAnswerCheck))
+        *object = static_cast<IQRVAnswerCheck*>(&core);
     else
         return QRV_E_NOINTERFACE;
     ++core.references_;
@@ -75,6 +86,24 @@ uint8_t QRV_STDCALL TQRVCore::SetLastingServiceText(IQRVCoreEx* self, const TSvc
     const GuardedCall hostCode(nullptr);
     PluginHost* host = Self(self).host_;
     return host ? host->SetLastingServiceText(text) : 0;
+}
+
+QRV_HRESULT QRV_STDCALL TQRVCore::QueryInterfaceCheck(IQRVAnswerCheck* self, const QRV_GUID* iid, void** object) {
+    return QueryInterface(&Self(self), iid, object);
+}
+
+uint32_t QRV_STDCALL TQRVCore::AddRefCheck(IQRVAnswerCheck* self) {
+    return AddRef(&Self(self));
+}
+
+uint32_t QRV_STDCALL TQRVCore::ReleaseCheck(IQRVAnswerCheck* self) {
+    return Release(&Self(self));
+}
+
+const TAnswerCheck* QRV_STDCALL TQRVCore::GetAnswerCheck(IQRVAnswerCheck* self) {
+    const GuardedCall hostCode(nullptr);
+    PluginHost* host = Self(self).host_;
+    return host ? host->GetAnswerCheck() : &gNoAnswerCheck;
 }
 
 uint32_t QRV_STDCALL TQRVCore::AddRef(IQRVCore* self) {

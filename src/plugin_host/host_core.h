@@ -8,10 +8,10 @@ namespace qrv {
 class PluginHost;
 
 // The host object handed to plug-ins and the test module: IQRVCore's slot table over the plug-in host, and
-// IQRVCoreEx's beside it, one object with one count of references.
+// IQRVCoreEx's and IQRVAnswerCheck's beside it, one object with one count of references.
 // Plug-ins may keep it with their own AddRef; it frees itself with its last Release. Once the host is
 // gone (Detach) every operation does nothing, so a plug-in that outlives the host cannot reach freed state.
-class TQRVCore final : public IQRVCore, public IQRVCoreEx {
+class TQRVCore final : public IQRVCore, public IQRVCoreEx, public IQRVAnswerCheck {
 public:
     // A new host object holding one reference, the caller's.
     static TQRVCore* Create(PluginHost& host);
@@ -22,6 +22,7 @@ private:
     explicit TQRVCore(PluginHost& host);
     static TQRVCore& Self(IQRVCore* self) { return *static_cast<TQRVCore*>(self); }
     static TQRVCore& Self(IQRVCoreEx* self) { return *static_cast<TQRVCore*>(self); }
+    static TQRVCore& Self(IQRVAnswerCheck* self) { return *static_cast<TQRVCore*>(self); }
 
     static QRV_HRESULT QRV_STDCALL QueryInterface(IQRVCore* self, const QRV_GUID* iid, void** object);
     static uint32_t QRV_STDCALL AddRef(IQRVCore* self);
@@ -40,8 +41,14 @@ private:
     static const TTrOptions* QRV_STDCALL GetTrOptions(IQRVCoreEx* self);
     static uint8_t QRV_STDCALL SetLastingServiceText(IQRVCoreEx* self, const TSvcTextInfo* text);
 
+    static QRV_HRESULT QRV_STDCALL QueryInterfaceCheck(IQRVAnswerCheck* self, const QRV_GUID* iid, void** object);
+    static uint32_t QRV_STDCALL AddRefCheck(IQRVAnswerCheck* self);
+    static uint32_t QRV_STDCALL ReleaseCheck(IQRVAnswerCheck* self);
+    static const TAnswerCheck* QRV_STDCALL GetAnswerCheck(IQRVAnswerCheck* self);
+
     static const IQRVCoreVtbl kSlots;
     static const IQRVCoreExVtbl kExSlots;
+    static const IQRVAnswerCheckVtbl kCheckSlots;
     PluginHost* host_;
     uint32_t references_ = 1;
 };

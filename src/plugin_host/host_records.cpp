@@ -54,6 +54,17 @@ const TTrOptions& HostRecords::Fill(TTrOptions& record, const TrOptions& options
     return record;
 }
 
+const TAnswerCheck& HostRecords::FillAnswerCheck(const AnswerCheck& check) {
+    answerCheck_.EntryIndex = check.entryIndex;
+    switch (check.verdict) {
+        case AnswerCheck::Verdict::Wrong: answerCheck_.Verdict = QRV_VERDICT_WRONG; break;
+        case AnswerCheck::Verdict::Exact: answerCheck_.Verdict = QRV_VERDICT_EXACT; break;
+        case AnswerCheck::Verdict::ByRules: answerCheck_.Verdict = QRV_VERDICT_BY_RULES; break;
+    }
+    answerCheck_.Shown = Flag(check.shown);
+    return answerCheck_;
+}
+
 TBases& HostRecords::FillBases(const std::array<std::u16string, 5>& names) {
     QRV_BSTR* fields[] = {&bases_.Base1, &bases_.Base2, &bases_.Base3, &bases_.Base4, &bases_.Base5};
     for (size_t n = 0; n < names.size(); ++n)

@@ -23,6 +23,7 @@ public:
     // The same for a plug-in that asks (GetTrOptions), in a record of its own so that asking from inside a
     // broadcast changes nothing the broadcast handed out.
     const TTrOptions& FillAskedTrOptions(const TrOptions& options);
+    const TAnswerCheck& FillAnswerCheck(const AnswerCheck& check);
     // Non-empty names replace their field; an empty one leaves what the field held.
     TBases& FillBases(const std::array<std::u16string, 5>& names);
     TBases& Bases() { return bases_; }
@@ -39,6 +40,7 @@ private:
     TTrInfo info_{};
     TTrOptions options_{};
     TTrOptions askedOptions_{};
+    TAnswerCheck answerCheck_{};
     TBases bases_{};
     int deliveries_ = 0;
     std::vector<QRV_BSTR> retired_;

@@ -26,6 +26,14 @@ struct ServiceText {
     int32_t style = 0;
 };
 
+// How the trainer took the last answer it checked.
+struct AnswerCheck {
+    enum class Verdict { Wrong, Exact, ByRules };
+    int32_t entryIndex = 0;  // 0 when no answer was checked since the base was opened or the pass started again
+    Verdict verdict = Verdict::Wrong;
+    bool shown = false;  // the show button revealed the entry's translation before the answer
+};
+
 // What the test module hands over on HC_NEXT_ENTRY.
 struct ModuleEntry {
     std::u16string word;
@@ -52,6 +60,7 @@ public:
     virtual TrOptions GetTrOptions() = 0;
     virtual void SetTrOptions(const TrOptions& options) = 0;
     virtual void LockTraining(bool lock) = 0;
+    virtual AnswerCheck LastAnswerCheck() = 0;
     // The paths of the five recent bases (8-bit store), empty where none is remembered.
     virtual std::array<std::string, 5> GetBases() = 0;
 

@@ -476,6 +476,12 @@ uint8_t PluginHost::SetLastingServiceText(const TSvcTextInfo* text) {
     return shown ? 1 : 0;
 }
 
+const TAnswerCheck* PluginHost::GetAnswerCheck() {
+    AnswerCheck check;
+    Safely([&] { check = services_->LastAnswerCheck(); });
+    return &records_.FillAnswerCheck(check);
+}
+
 const TTrOptions* PluginHost::GetTrOptions() {
     TrOptions options;
     Safely([&] { options = services_->GetTrOptions(); });

@@ -124,6 +124,8 @@ public:
     // Of IQRVCoreEx.
     uint8_t SetLastingServiceText(const TSvcTextInfo* text);
     const TTrOptions* GetTrOptions();
+    // Of IQRVAnswerCheck.
+    const TAnswerCheck* GetAnswerCheck();
     void LockTraining(uint32_t lock);
     TBases* GetBases();
 

@@ -4,8 +4,8 @@
 #include <stdexcept>
 
 #include "platform/text.h"
-#include "plugin_lab.h"
 #include "plugin_host/ole_string.h"
+#include "plugin_lab.h"
 #include "u_module_msg.h"
 #include "u_plug_msg.h"
 
@@ -36,15 +36,82 @@ TEST(HostObject, QueryInterfaceAnswersOnlyItsTwoIdentifiers) {
     EXPECT_EQ(lab.CoreReferences(), before);
 }
 
+// IQRVCoreEx and IQRVAnswerCheck are the same object: each hands out the others, with one count of references.
+TEST(HostObject, EveryInterfaceHandsOutEveryOtherOfTheSameObject) {
+    Core lab;
+    const QRV_GUID iids[] = {QRV_IID_QRV_INIT, QRV_IID_QRV_CORE_EX_INIT, QRV_IID_QRV_ANSWER_CHECK_INIT};
+    void* interfaces[3] = {};
+    for (int i = 0; i < 3; ++i) ASSERT_EQ(lab.slots.QueryInterface(lab.core, &iids[i], &interfaces[i]), QRV_S_OK);
+    EXPECT_EQ(interfaces[0], lab.core);
+    auto* ex = static_cast<IQRVCoreEx*>(interfaces[1]);
+    auto* check = static_cast<IQRVAnswerCheck*>(interfaces[2]);
+    const uint32_t before = lab.CoreReferences();
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        void* fromEx = nullptr;
+        void* fromCheck = nullptr;
+        ASSERT_EQ(ex->lpVtbl->QueryInterface(ex, &iids[i], &fromEx), QRV_S_OK);
+        ASSERT_EQ(check->lpVtbl->QueryInterface(check, &iids[i], &fromCheck), QRV_S_OK);
+        EXPECT_EQ(fromEx, interfaces[i]);
+        EXPECT_EQ(fromCheck, interfaces[i]);
+        EXPECT_EQ(lab.CoreReferences(), before + 2);
+        ex->lpVtbl->Release(ex);
+        check->lpVtbl->Release(check);
+    }
+    EXPECT_EQ(check->lpVtbl->AddRef(check), before + 1);
+    EXPECT_EQ(check->lpVtbl->Release(check), before);
+    lab.slots.Release(lab.core);
+    ex->lpVtbl->Release(ex);
+    check->lpVtbl->Release(check);
+}
+
+TEST(HostObject, GetAnswerCheckTellsHowTheTrainerTookTheLastAnswer) {
+    Core lab;
+    const QRV_GUID iid = QRV_IID_QRV_ANSWER_CHECK_INIT;
+    void* object = nullptr;
+    ASSERT_EQ(lab.slots.QueryInterface(lab.core, &iid, &object), QRV_S_OK);
+    auto* check = static_cast<IQRVAnswerCheck*>(object);
+    const struct {
+        AnswerCheck told;
+        int32_t verdict;
+    } cases[] = {
+        {{0, AnswerCheck::Verdict::Wrong, false}, QRV_VERDICT_WRONG},
+        {{3, AnswerCheck::Verdict::Exact, false}, QRV_VERDICT_EXACT},
+        {{4, AnswerCheck::Verdict::ByRules, true}, QRV_VERDICT_BY_RULES},
+        {{5, AnswerCheck::Verdict::Wrong, true}, QRV_VERDICT_WRONG},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.told.entryIndex);
+        lab.services.answerCheck = c.told;
+        const TAnswerCheck* record = check->lpVtbl->GetAnswerCheck(check);
+        ASSERT_NE(record, nullptr);
+        EXPECT_EQ(record->EntryIndex, c.told.entryIndex);
+        EXPECT_EQ(record->Verdict, c.verdict);
+        EXPECT_EQ(record->Shown, c.told.shown ? 1 : 0);
+        EXPECT_EQ(std::memcmp(record->Reserved, "\0\0\0", 3), 0);
+    }
+    check->lpVtbl->Release(check);
+}
+
 // A plug-in may keep the host object longer than the host lives: its calls then do nothing, and its last
 // Release frees the object (the sanitizer build reports a leak or a use after free otherwise).
 TEST(HostObject, OutlivesTheHostAndFreesItselfOnItsLastRelease) {
     IQRVCore* kept = nullptr;
+    IQRVAnswerCheck* check = nullptr;
     {
         Core lab;
         kept = lab.core;
         lab.slots.AddRef(kept);
+        const QRV_GUID iid = QRV_IID_QRV_ANSWER_CHECK_INIT;
+        void* object = nullptr;
+        ASSERT_EQ(lab.slots.QueryInterface(kept, &iid, &object), QRV_S_OK);
+        check = static_cast<IQRVAnswerCheck*>(object);
+        lab.services.answerCheck = {2, AnswerCheck::Verdict::Exact, true};
     }
+    const TAnswerCheck* record = check->lpVtbl->GetAnswerCheck(check);
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->EntryIndex, 0);
+    EXPECT_EQ(check->lpVtbl->Release(check), 1u);
     QRV_BSTR value = nullptr;
     kept->lpVtbl->GetLanguage(&value, kept);
     kept->lpVtbl->DoCommand(kept, HC_CLOSE);

@@ -24,6 +24,7 @@ public:
     TrOptions GetTrOptions() override { return options; }
     void SetTrOptions(const TrOptions& options) override { appliedOptions.push_back(options); }
     void LockTraining(bool lock) override { locks.push_back(lock); }
+    AnswerCheck LastAnswerCheck() override { return answerCheck; }
     std::array<std::string, 5> GetBases() override { return recentBases; }
     std::u16string PluginMark(bool on) override { return on ? u"On" : u"Off"; }
     void ShowMessage(const std::u16string& text) override { messages.push_back(text); }
@@ -33,7 +34,8 @@ public:
 
     std::u16string language;
     std::array<std::string, 5> recentBases;
-    TrOptions options;  // what GetTrOptions answers
+    TrOptions options;                       // what GetTrOptions answers
+    AnswerCheck answerCheck;                 // what LastAnswerCheck answers
     std::function<void(int32_t)> onCommand;  // runs inside DoCommand, e.g. to start a nested broadcast
 
     std::vector<int32_t> commands;

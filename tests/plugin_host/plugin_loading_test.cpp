@@ -76,15 +76,15 @@ TEST(PluginLoading, SdkVersionRuleCountsTheMinorPartInTenths) {
     const struct {
         int32_t major, minor;
         bool accepted;
-    } cases[] = {{1, 2, true},
-                 {1, 1, true},
+    } cases[] = {{1, 3, true},
+                 {1, 2, true},
                  {1, 0, true},
                  {0, 9, true},
-                 {0, 12, true},
-                 {1, 3, false},
-                 {0, 13, false},
+                 {0, 13, true},
+                 {1, 4, false},
+                 {0, 14, false},
                  {2, 0, false},
-                 {1, 20, false},
+                 {1, 30, false},
                  {-5, 61, true},
                  {INT32_MAX, 0, false},
                  {0, INT32_MIN, true},
@@ -96,10 +96,10 @@ TEST(PluginLoading, SdkVersionRuleCountsTheMinorPartInTenths) {
 
 TEST(PluginLoading, PluginNeedingANewerSdkIsRefusedWithTheMessageAndReleased) {
     PluginLab lab;
-    lab.Scripted("a.so", 1, u"Newer", 1, 3);
-    lab.Scripted("b.so", 2, u"Fine", 0, 12);
+    lab.Scripted("a.so", 1, u"Newer", 1, 4);
+    lab.Scripted("b.so", 2, u"Fine", 0, 13);
     lab.LoadPlugins();
-    EXPECT_EQ(lab.services.messages, std::vector<std::u16string>{u"Minimal Sdk Version for Newer is 1.3"});
+    EXPECT_EQ(lab.services.messages, std::vector<std::u16string>{u"Minimal Sdk Version for Newer is 1.4"});
     EXPECT_EQ(Rows(lab.Host()), std::vector<std::u16string>{u"Off Fine"});
     EXPECT_EQ(lab.ReferencesHeld("Plugins/a.so"), 0u);
     EXPECT_NE(lab.Host().Slot(0).library, nullptr);  // the library itself stays loaded

@@ -78,6 +78,12 @@ AT(TPlugInfo, SdkMajor, 24, 40);
 AT(TPlugInfo, SdkMinor, 28, 44);
 SIZE(TPlugInfo, 32, 48);
 
+AT(TAnswerCheck, EntryIndex, 0, 0);
+AT(TAnswerCheck, Verdict, 4, 4);
+AT(TAnswerCheck, Shown, 8, 8);
+AT(TAnswerCheck, Reserved, 9, 9);
+SIZE(TAnswerCheck, 12, 12);
+
 AT(TModuleEntry, Reserved1, 0, 0);
 AT(TModuleEntry, Word, 8, 8);
 AT(TModuleEntry, Reserved2, 12, 16);
@@ -121,6 +127,13 @@ SLOT(IQRVCoreExVtbl, GetTrOptions, 3);
 SLOT(IQRVCoreExVtbl, SetLastingServiceText, 4);
 CHECK(sizeof(IQRVCoreExVtbl) == 5 * sizeof(void (*)(void)));
 
+CHECK(offsetof(IQRVAnswerCheck, lpVtbl) == 0);
+SLOT(IQRVAnswerCheckVtbl, QueryInterface, 0);
+SLOT(IQRVAnswerCheckVtbl, AddRef, 1);
+SLOT(IQRVAnswerCheckVtbl, Release, 2);
+SLOT(IQRVAnswerCheckVtbl, GetAnswerCheck, 3);
+CHECK(sizeof(IQRVAnswerCheckVtbl) == 4 * sizeof(void (*)(void)));
+
 SLOT(ITestModuleVtbl, QueryInterface, 0);
 SLOT(ITestModuleVtbl, AddRef, 1);
 SLOT(ITestModuleVtbl, Release, 2);
@@ -140,6 +153,8 @@ CHECK(SAME_TYPE(core->SetServiceText, uint8_t(QRV_STDCALL*)(IQRVCore*, const TSv
 CHECK(SAME_TYPE(core->SetTrOptions, uint8_t(QRV_STDCALL*)(IQRVCore*, const TTrOptions*)));
 CHECK(SAME_TYPE(core->LockTraining, void(QRV_STDCALL*)(IQRVCore*, uint32_t)));
 CHECK(SAME_TYPE(core->GetBases, TBases*(QRV_STDCALL*)(IQRVCore*)));
+static const IQRVAnswerCheckVtbl* answerCheck;
+CHECK(SAME_TYPE(answerCheck->GetAnswerCheck, const TAnswerCheck*(QRV_STDCALL*)(IQRVAnswerCheck*)));
 CHECK(sizeof(uint8_t) == 1);
 
 CHECK(PM_BASE_OPENED == 1 && PM_TRAINING_STOPPED == 2 && PM_TRAINING_RESET == 3 && PM_OPTIONS_CHANGED == 4);
@@ -147,5 +162,6 @@ CHECK(PM_BASE_DONE == 5 && PM_ANSWER_CHECKED == 6 && PM_PLUGIN_START == 7 && PM_
 CHECK(PM_HOST_EXIT == 102 && PM_ANSWER_ENTERED == 105);
 CHECK(HC_CLOSE == 9 && HC_REOPEN_BASE == 10 && HC_CLEAR_ANSWER == 11 && HC_PLUGINS_OFF == 101);
 CHECK(HC_EXIT == 103 && HC_SHOW == 104 && HC_NEXT_ENTRY == 106);
-CHECK(QRV_SDK_VERSION_MAJOR == 1 && QRV_SDK_VERSION_MINOR == 2);
+CHECK(QRV_SDK_VERSION_MAJOR == 1 && QRV_SDK_VERSION_MINOR == 3);
+CHECK(QRV_VERDICT_WRONG == 0 && QRV_VERDICT_EXACT == 1 && QRV_VERDICT_BY_RULES == 2);
 CHECK(QRV_E_NOINTERFACE == (QRV_HRESULT)0x80004002u);

@@ -7,8 +7,10 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <regex>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace qrv::review {
 namespace {
@@ -24,6 +26,23 @@ ReplayRun Replay(const std::string& log) {
     std::ostringstream out, errors;
     const int status = RunReviewReplay(in, out, errors);
     return {status, out.str(), errors.str()};
+}
+
+ReplayRun Fit(const std::string& log) {
+    std::istringstream in(log);
+    std::ostringstream out, errors;
+    const int status = RunReviewFit(in, out, errors);
+    return {status, out.str(), errors.str()};
+}
+
+// Each card answered Good, then Again a day later, then Good the day after: two counted answers a card.
+std::string CardsAnsweredOverThreeDays(int cards) {
+    std::string log;
+    for (int day = 1; day <= 3; ++day)
+        for (int c = 0; c < cards; ++c)
+            log += "word " + std::to_string(c) + "\t2024-03-0" + std::to_string(day) + "T10:00:00Z\t" +
+                   (day == 2 && c % 3 == 0 ? "1" : "3") + "\n";
+    return log;
 }
 
 TEST(ReviewReplay, AnswersEachReviewInTheOrderOfTheLogWithCardsInterleaved) {
@@ -112,6 +131,51 @@ TEST(ReviewReplay, InputThatCannotBeReadIsAnErrorOfTheProgram) {
     EXPECT_EQ(WEXITSTATUS(status), 1);
     std::ifstream said(errors);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(said), {}), "the input cannot be read after line 0\n");
+}
+
+TEST(ReviewReplay, FitWritesTheTwentyOneWeightsOnOneLine) {
+    const ReplayRun run = Fit(CardsAnsweredOverThreeDays(40));
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.errors, "");
+    ASSERT_TRUE(run.out.ends_with("\n"));
+    std::istringstream line(run.out);
+    std::vector<std::string> numbers;
+    for (std::string number; std::getline(line, number, ',');) numbers.push_back(number);
+    ASSERT_EQ(numbers.size(), 21u);
+    for (size_t i = 0; i < numbers.size(); ++i) {
+        SCOPED_TRACE(numbers[i]);
+        EXPECT_TRUE(std::regex_match(numbers[i], std::regex(i == 0 ? "\\d+\\.\\d{4}" : " \\d+\\.\\d{4}\n?")));
+    }
+    EXPECT_NE(run.out, FormatWeights(kDefaultWeights) + "\n");
+}
+
+TEST(ReviewReplay, FitWithTooFewAnswersWritesTheDefaultsAndSaysWhy) {
+    const ReplayRun run = Fit(CardsAnsweredOverThreeDays(3));
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out,
+              "0.2120, 1.2931, 2.3065, 8.2956, 6.4133, 0.8334, 3.0194, 0.0010, 1.8722, 0.1666, 0.7960, 1.4835, "
+              "0.0614, 0.2629, 1.6483, 0.6014, 1.8729, 0.5425, 0.0912, 0.0658, 0.1542\n");
+    EXPECT_EQ(run.errors,
+              "only 6 answers a day or more after the card's answer before, fewer than 8: the default weights\n");
+}
+
+TEST(ReviewReplay, FitOfALogWithABadLineNamesItAndWritesNothing) {
+    const ReplayRun run = Fit(CardsAnsweredOverThreeDays(40) + "word 1\t2024-03-01T10:00:00Z\t3\n");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.errors,
+              "line 121: the time 2024-03-01T10:00:00Z is earlier than the card's review on line 82 "
+              "(2024-03-03T10:00:00Z)\n");
+    EXPECT_EQ(run.out, "");
+}
+
+TEST(ReviewReplay, AnUnknownArgumentGetsTheUsage) {
+    const std::string errors = ::testing::TempDir() + "replay_usage.txt";
+    const int status = std::system(("'" QRV_REVIEW_REPLAY "' --fits < /dev/null 2> '" + errors + "'").c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 2);
+    std::ifstream said(errors);
+    EXPECT_TRUE(
+        std::string(std::istreambuf_iterator<char>(said), {}).starts_with("usage: qrv_review_replay [--fit] < LOG\n"));
 }
 
 TEST(ReviewReplay, AFailedWriteIsAnError) {

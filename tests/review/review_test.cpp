@@ -32,8 +32,9 @@ struct ReviewTrainer : TrainerFixture {
                                         {"make", "[meɪk]", "делать"}});
         due = Folder() / "Bases" / "verbs - due.qrv";
     }
-    void StartWithReview(bool on, const std::string& overrides = "") {
-        WriteSettings(QuietSettings(overrides) + "[Plugins]\r\nreview.so=" + (on ? "1" : "0") + "\r\n");
+    // `sections` follow the program's own section, whole.
+    void StartWithReview(bool on, const std::string& overrides = "", const std::string& sections = "") {
+        WriteSettings(QuietSettings(overrides) + sections + "[Plugins]\r\nreview.so=" + (on ? "1" : "0") + "\r\n");
         Start();
     }
     // Through the open dialog, also once the base button offers the remembered bases first.
@@ -67,7 +68,9 @@ struct ReviewTrainer : TrainerFixture {
         fs::remove(copy);
         return answers;
     }
-    std::string Remembering() const { return "Remembering opened base=1\r\nLast opened base=" + verbs.string() + "\r\n"; }
+    std::string Remembering() const {
+        return "Remembering opened base=1\r\nLast opened base=" + verbs.string() + "\r\n";
+    }
 
     ScopedEnvironment zone, now;
     fs::path verbs, due;
@@ -106,6 +109,80 @@ TEST(Review, EachCheckedAnswerIsRecordedWithItsGradeAndTime) {
         };
         EXPECT_EQ(f.Log(), expected);
     }
+}
+
+// The grade follows how the answer was typed: as the base writes it, Good; right only through an answer rule,
+// Hard; after "Show" revealed the entry's translation, or wrong, Again. The review's switch counts every right
+// answer Good, as it did before. Going backward too, each grade lands on the entry answered.
+TEST(Review, TheGradeFollowsHowTheAnswerWasTyped) {
+    struct Step {
+        const char* word;
+        bool show;
+        std::u16string answer;
+        int grade;           // as typed
+        int everyRightGood;  // with the switch on
+    };
+    const std::vector<Step> steps = {
+        {"house", false, u"здание", 2, 3},   // an alternative of "дом; здание"
+        {"cat", false, u"кошка", 2, 3},      // "Кошка": letter case
+        {"dog", false, u"  собака ", 2, 3},  // blanks
+        {"hedgehog", false, u"еж", 2, 3},    // "ёж": accents
+        {"tree", true, u"дерево", 1, 3},     // "Show" first
+        {"sun", false, u"солнце", 3, 3},     // exact, right after a "Show" of the entry before
+        {"moon", false, u"лун", 1, 1},       // wrong
+        {"star", false, u"звезда", 3, 3},    // exact
+    };
+    const std::string rules =
+        "[Answer rules]\r\nIgnore case=1\r\nIgnore accents=1\r\nIgnore extra blanks=1\r\n"
+        "Alternatives=1\r\n";
+    for (const bool backward : {false, true}) {
+        for (const bool everyRightGood : {false, true}) {
+            SCOPED_TRACE(std::string(backward ? "from the end" : "from the start") +
+                         (everyRightGood ? ", every right answer Good" : ""));
+            ReviewTrainer f;
+            const fs::path base = f.WriteBase("grades.qrv", {{"house", "", "дом; здание"},
+                                                             {"cat", "", "Кошка"},
+                                                             {"dog", "", "собака"},
+                                                             {"hedgehog", "", "ёж"},
+                                                             {"tree", "", "дерево"},
+                                                             {"sun", "", "солнце"},
+                                                             {"moon", "", "луна"},
+                                                             {"star", "", "звезда"}});
+            if (everyRightGood)
+                f.WriteFile("Plugins/review.ini", "[Spaced review]\r\nEvery right answer is Good=1\r\n");
+            f.StartWithReview(true, backward ? "Training from the end=1\r\n" : "", rules);
+            f.Open(base);
+            std::vector<std::string> expected;
+            for (size_t i = 0; i < steps.size(); ++i) {
+                const Step& step = steps[backward ? steps.size() - 1 - i : i];
+                if (step.show) f.Main().showbtnClick();
+                f.Answer(step.answer);
+                expected.push_back(std::string(step.word) + "\t" +
+                                   std::to_string(everyRightGood ? step.everyRightGood : step.grade));
+            }
+            std::vector<std::string> logged;
+            for (const std::string& row : Rows(f.Database(), "SELECT word, grade FROM review_log ORDER BY rowid", 2))
+                logged.push_back(row);
+            EXPECT_EQ(logged, expected);
+        }
+    }
+}
+
+// "Show" on an entry answered wrong under "Repeat input" and then right: Again, once; the next pass starts
+// afresh, and an exact answer there is Good.
+TEST(Review, AShowCountsForItsEntryInItsPassOnly) {
+    ReviewTrainer f;
+    f.StartWithReview(true, "Repeat input=1\r\n");
+    f.Open(f.verbs);
+    f.Answer(u"идти");
+    f.Main().showbtnClick();
+    f.Answer(u"смотреть");
+    f.Answer(u"видеть");
+    f.Main().resetbtnClick();
+    f.Answer(u"идти");
+    f.Answer(u"видеть");
+    EXPECT_EQ(Rows(f.Database(), "SELECT word, grade FROM review_log ORDER BY rowid", 2),
+              (std::vector<std::string>{"go\t3", "see\t1", "go\t3", "see\t3"}));
 }
 
 // Monday's answers, then a day a learner opens the base, trains its due base, and comes back the next day.

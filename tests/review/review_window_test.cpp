@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDialog>
 #include <QFontMetrics>
 #include <QHeaderView>
@@ -12,10 +14,10 @@
 
 #include "app/application.h"
 #include "platform/text.h"
-#include "review_support.h"
 #include "review/due_base.h"
 #include "review/due_list.h"
 #include "review/review_store.h"
+#include "review_support.h"
 #include "support/fake_shell.h"
 #include "support/program_folder.h"
 #include "support/text_fits.h"
@@ -25,6 +27,11 @@ namespace {
 
 namespace fs = std::filesystem;
 using review::Grade;
+
+std::string ReadAll(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
 
 // The options window of the spaced review, opened from the Plug-ins page through the real host, on a
 // Tuesday in Berlin, after some days of answers in the sample bases.
@@ -135,6 +142,35 @@ TEST_P(ReviewWindowTest, ABaseThatIsGoneIsMarkedAndCountsWhatItsHistoryKnows) {
     ASSERT_EQ(rows.size(), 4u);
     EXPECT_EQ(rows[2], std::string(GetParam()) == "English" ? "Old words.qrv (not found) | 1 | 0 | 1 | 1"
                                                             : "Old words.qrv (не найдена) | 1 | 0 | 1 | 1");
+}
+
+// The switch that grades every right answer Good is kept in review.ini; one that cannot be kept says so.
+TEST_P(ReviewWindowTest, TheGradingSwitchIsKeptAndSaysWhenItCannotBe) {
+    QDialog* window = Open();
+    ASSERT_NE(window, nullptr);
+    auto* every = window->findChild<QCheckBox*>(QStringLiteral("review_every_right_good"));
+    ASSERT_NE(every, nullptr);
+    EXPECT_FALSE(every->isChecked());
+    EXPECT_FALSE(every->accessibleName().isEmpty());
+    EXPECT_FALSE(every->toolTip().isEmpty());
+    auto* problem = window->findChild<QLabel*>(QStringLiteral("review_problem"));
+    const fs::path ini = folder.path / "Plugins" / "review.ini";
+
+    every->click();
+    EXPECT_EQ(ReadAll(ini), "[Spaced review]\r\nEvery right answer is Good=1\r\n");
+    EXPECT_FALSE(problem->isVisible());
+
+    fs::remove(ini);
+    fs::create_directory(ini);  // in the way of the file
+    every->click();
+    EXPECT_TRUE(problem->isVisible());
+    EXPECT_TRUE(problem->text().startsWith(std::string(GetParam()) == "English" ? "The choice holds until"
+                                                                                : "Выбор действует до"))
+        << problem->text().toStdString();
+    fs::remove(ini);
+    every->click();
+    EXPECT_FALSE(problem->isVisible());
+    EXPECT_EQ(ReadAll(ini), "[Spaced review]\r\nEvery right answer is Good=1\r\n");
 }
 
 TEST_P(ReviewWindowTest, EveryTextFits) {

@@ -8,9 +8,7 @@ namespace {
 
 // The trainer with the built spy.so in its plug-ins folder.
 struct SpyTrainer : TrainerFixture {
-    SpyTrainer() {
-        AddBuiltPlugin(Folder(), "spy");
-    }
+    SpyTrainer() { AddBuiltPlugin(Folder(), "spy"); }
     void StartWithSpy(bool on) {
         WriteSettings(QuietSettings() + "[Plugins]\r\nspy.so=" + (on ? "1" : "0") + "\r\n");
         Start();
@@ -51,8 +49,10 @@ TEST(Spy, APassIsLoggedCallByCallWithEveryFieldOfEveryRecord) {
           Author = "Quorvel"
           Description = )") + kDescription +
                                  R"(
-          SdkMajor = 1
-          SdkMinor = 2
+          SdkMajor = )" + std::to_string(QRV_SDK_VERSION_MAJOR) +
+                                 R"(
+          SdkMinor = )" + std::to_string(QRV_SDK_VERSION_MINOR) +
+                                 R"(
     3 HandleMessage(7 PM_PLUGIN_START)
     4   GetLanguage(&value) -> "English"
     5   GetPluginsPath(&value) -> "{folder}/Plugins/"

@@ -37,6 +37,10 @@ void Tf_main::SendTrOptionstoPlug() {
     Plugins.SendTrOptions(GetTrOptions());
 }
 
+AnswerCheck Tf_main::LastAnswerCheck() {
+    return LastCheck;
+}
+
 TrOptions Tf_main::GetTrOptions() {
     TrOptions options;
     options.showLocked = !showbtn.enabled;

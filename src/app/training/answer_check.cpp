@@ -21,6 +21,14 @@ Rgb CellFontColour(LetterColour verdict) {
     }
 }
 
+AnswerCheck::Verdict CheckVerdict(AnswerVerdict verdict) {
+    switch (verdict) {
+        case AnswerVerdict::Exact: return AnswerCheck::Verdict::Exact;
+        case AnswerVerdict::ByRules: return AnswerCheck::Verdict::ByRules;
+        default: return AnswerCheck::Verdict::Wrong;
+    }
+}
+
 }  // namespace
 
 void Tf_main::okbtnClick() {
@@ -64,6 +72,7 @@ void Tf_main::CheckAnswer() {
     if (!iword.text.empty() && !translation.empty()) {
         if (entry >= 1 && entry <= BaseLists::kSlots) AnswerList[entry] = ToStore(answer);
         const AnswerJudgement judgement = JudgeAnswer(ChosenAnswerRules(), answer, translation);
+        LastCheck = {entry, CheckVerdict(judgement.verdict), RevealedEntry == entry};
         if (judgement.verdict != AnswerVerdict::Wrong) {
             CountRightAnswer(judgement, translation);
             Advance();

@@ -99,6 +99,8 @@ void Tf_main::StartFreshSession() {
     CountOverallPass();
     Counters = {};
     CurrentIndex = 1;
+    LastCheck = {};
+    RevealedEntry = 0;
     timer.text = u"0:0:0";
     ClockSeconds = ClockMinutes = ClockHours = 0;
     Timer7.SetEnabled(true);

@@ -48,6 +48,7 @@ void Tf_main::iwordChange() {
 }
 
 void Tf_main::showbtnClick() {
+    RevealedEntry = DisplayEntryIndex();
     trword.text = Lists.Translation(DisplayEntryIndex());
     Timer2.Restart(hidetr_ud.UpDownPosition() * 1000);
 }
@@ -118,6 +119,8 @@ void Tf_main::resetbtnClick() {
     trscr.text.clear();
     trword.text.clear();
     CurrentIndex = 1;
+    LastCheck = {};
+    RevealedEntry = 0;
     // The pass starts again from its first position, whichever way it runs.
     if (backtrain.checked) BackIndex = WordCountN();
     RestartTrainingClock();

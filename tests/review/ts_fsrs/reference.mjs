@@ -9,21 +9,10 @@
 
 import { readFileSync, writeFileSync } from 'node:fs';
 import { createEmptyCard, fsrs, generatorParameters } from 'ts-fsrs';
+import { randomSource } from './random.mjs';
 
 const DAY = 86400000;
 const scheduler = fsrs(generatorParameters({ enable_fuzz: false, enable_short_term: false }));
-
-// mulberry32: small, seeded, the same sequence on every machine.
-function randomSource(seed) {
-  let a = seed >>> 0;
-  return () => {
-    a = (a + 0x6d2b79f5) >>> 0;
-    let t = a;
-    t = Math.imul(t ^ (t >>> 15), t | 1);
-    t ^= t + Math.imul(t ^ (t >>> 7), t | 61);
-    return ((t ^ (t >>> 14)) >>> 0) / 4294967296;
-  };
-}
 
 function isoSeconds(date) {
   return date.toISOString().replace('.000Z', 'Z');
